@@ -1,0 +1,49 @@
+// A rectangle of pixels that device contexts draw on. Colour surfaces hold 32-bit pixels laid out
+// as 0x00RRGGBB (what a QImage of Format_RGB32 reads); monochrome surfaces hold one bit a pixel
+// (1 = white), packed most significant bit first, rows padded to 32 bits.
+#pragma once
+
+#include "platform/kernel/WinDef.h"
+
+#include <cstdint>
+#include <vector>
+
+namespace mirelo::gdi {
+
+class Surface {
+  public:
+    enum class Format { Colour32, Mono1 };
+
+    Surface() = default;
+    Surface(int width, int height, Format format = Format::Colour32);
+
+    int width() const { return width_; }
+    int height() const { return height_; }
+    Format format() const { return format_; }
+    bool isMono() const { return format_ == Format::Mono1; }
+
+    // Colour32: pixels of one row; stride() pixels apart.
+    std::uint32_t* row(int y) { return pixels_.data() + std::size_t(y) * stride_; }
+    const std::uint32_t* row(int y) const { return pixels_.data() + std::size_t(y) * stride_; }
+    const std::uint32_t* data() const { return pixels_.data(); }
+    int stride() const { return stride_; } // in 32-bit words for both formats
+
+    // Reallocates to a new size; the content becomes black.
+    void resize(int width, int height);
+
+    // Drawing adds to the damaged area; the window shows it and clears it after each message.
+    void addDamage(const RECT& r);
+    bool hasDamage() const { return !damage_.empty(); }
+    const std::vector<RECT>& damage() const { return damage_; }
+    void clearDamage() { damage_.clear(); }
+
+  private:
+    int width_ = 0;
+    int height_ = 0;
+    int stride_ = 0;
+    Format format_ = Format::Colour32;
+    std::vector<std::uint32_t> pixels_;
+    std::vector<RECT> damage_;
+};
+
+} // namespace mirelo::gdi

@@ -1,0 +1,23 @@
+// The local wall clock, as the DOS get-time and get-date services reported it.
+#pragma once
+
+namespace mirelo::kernel {
+
+struct LocalClock {
+    int year = 0;   // full year
+    int month = 0;  // 1-12
+    int day = 0;    // 1-31
+    int hour = 0;   // 0-23
+    int minute = 0; // 0-59
+    int second = 0; // 0-59 (a leap second reads as 59)
+    int hundredths = 0;
+};
+
+// Reads clock_gettime(CLOCK_REALTIME) through localtime_r, so faketime can drive it.
+LocalClock ReadLocalClock();
+
+// Tests replace the clock here; nullptr restores the real one.
+using ClockSource = LocalClock (*)();
+void SetClockSource(ClockSource source);
+
+} // namespace mirelo::kernel
