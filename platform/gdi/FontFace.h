@@ -1,0 +1,52 @@
+// A font made from a LOGFONT: the face found through fontconfig, sized and scaled with FreeType,
+// and the antialiased coverage of a line of text in it. Device contexts blend the coverage.
+#pragma once
+
+#include "LogFont.h"
+#include "platform/kernel/WinDef.h"
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace mirelo::gdi {
+
+struct FontMetrics {
+    int height = 0; // ascent + descent: the cell height
+    int ascent = 0;
+    int descent = 0;
+    int internalLeading = 0;
+    int externalLeading = 0;
+    int aveCharWidth = 0;
+    int maxCharWidth = 0;
+    int weight = 0;
+    bool italic = false;
+    std::string faceName; // the family actually used
+};
+
+// Coverage of one line of text: 0 = untouched, 255 = fully covered. The mask's (0, 0) lies at
+// (originX, -ascent) relative to the pen position at the baseline; rows are `width` bytes apart.
+struct GlyphRun {
+    int width = 0;
+    int height = 0;
+    int originX = 0;
+    int advance = 0; // total advance of the line, as the text extent reports it
+    std::vector<std::uint8_t> coverage;
+};
+
+class FontFace {
+  public:
+    // Never fails: an unknown face name falls back to fontconfig's choice for the family.
+    static std::shared_ptr<FontFace> Create(const LOGFONT& lf);
+    virtual ~FontFace() = default;
+
+    virtual const FontMetrics& metrics() const = 0;
+    // Width of the text (sum of advances) and the cell height.
+    virtual SIZE extent(std::string_view utf8) const = 0;
+    // The coverage of the text; the reference stays valid until the next call on this face.
+    virtual const GlyphRun& render(std::string_view utf8) const = 0;
+};
+
+} // namespace mirelo::gdi
