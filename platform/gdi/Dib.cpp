@@ -96,13 +96,12 @@ class NearestColor {
 
 DibImage::DibImage(int width, int height, int bitCount) {
     if (!validBitCount(bitCount) || width <= 0 || height <= 0) return;
-    std::size_t stride = strideFor(width, bitCount);
-    if (stride > maxDibBytes / std::size_t(height)) return;
+    if (!fitsDibLimit(std::uint64_t(width), std::uint64_t(height))) return;
     width_ = width;
     height_ = height;
     bitCount_ = bitCount;
     masks_ = defaultMasks(bitCount);
-    bits_.assign(stride * std::size_t(height), 0);
+    bits_.assign(strideFor(width, bitCount) * std::size_t(height), 0);
 }
 
 DWORD DibImage::compression() const {

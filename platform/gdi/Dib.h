@@ -29,8 +29,12 @@ constexpr DWORD BI_BITFIELDS = 3;
 
 namespace mirelo::gdi {
 
-// No DIB's pixels may take more than this; readers refuse larger ones before allocating.
+// No DIB may have more pixels than take this many bytes at 32 bits each, the form they have on a
+// drawing surface; readers refuse larger ones before allocating anything.
 constexpr std::size_t maxDibBytes = std::size_t(256) << 20;
+constexpr bool fitsDibLimit(std::uint64_t width, std::uint64_t height) {
+    return width > 0 && height > 0 && width <= maxDibBytes / 4 / height;
+}
 
 // Scan lines are stored bottom-up, as in a Windows DIB with a positive height: scanLine(0) is
 // the bottom row of the picture. Each scan line is stride() bytes, a multiple of 4, and pixels
