@@ -1,0 +1,44 @@
+#include "Application.h"
+
+#include <cassert>
+#include <clocale>
+
+namespace {
+TApplication* current = nullptr;
+}
+
+TApplication::TApplication(const char* name) : name_(name ? name : "") {
+    assert(!current);
+    current = this;
+    // Times and dates follow the user's locale; numbers in files stay in the C form.
+    std::setlocale(LC_ALL, "");
+    std::setlocale(LC_NUMERIC, "C");
+}
+
+TApplication::~TApplication() {
+    mainWindow_.reset();
+    current = nullptr;
+}
+
+TApplication* TApplication::Current() {
+    return current;
+}
+
+void TApplication::SetMainWindow(TFrameWindow* window) {
+    mainWindow_.reset(window);
+}
+
+int TApplication::Run() {
+    auto* platform = mirelo::owl::CurrentPlatform();
+    if (!platform) return 1;
+    InitMainWindow();
+    if (!mainWindow_ || !mainWindow_->Create()) return 1;
+    mainWindow_->Show(nCmdShow);
+    platform->watchSession(*mainWindow_);
+    int code = platform->run();
+    return code;
+}
+
+void TApplication::MainWindowDestroyed(int code) {
+    if (auto* platform = mirelo::owl::CurrentPlatform()) platform->quit(code);
+}

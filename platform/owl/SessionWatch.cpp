@@ -1,0 +1,97 @@
+#include "SessionWatch.h"
+
+#include "Messages.h"
+#include "Window.h"
+#include "platform/kernel/Profile.h"
+
+#include <QFileSystemWatcher>
+#include <QSocketNotifier>
+#include <QTimer>
+
+#include <csignal>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace mirelo::owl {
+
+namespace {
+
+int signalPipe[2] = {-1, -1};
+
+void OnSessionSignal(int) {
+    const char byte = 1;
+    [[maybe_unused]] ssize_t n = write(signalPipe[1], &byte, 1);
+}
+
+long long Stamp(const std::string& path) {
+    struct stat st {};
+    if (stat(path.c_str(), &st) != 0) return 0;
+    return (long long)st.st_mtim.tv_sec * 1000000000LL + st.st_mtim.tv_nsec + st.st_size +
+           (long long)st.st_ino * 7;
+}
+
+} // namespace
+
+SessionWatch::SessionWatch(TWindow& mainWindow) : window_(mainWindow) {
+    if (signalPipe[0] < 0 && pipe2(signalPipe, O_CLOEXEC | O_NONBLOCK) != 0) return;
+    notifier_ = std::make_unique<QSocketNotifier>(signalPipe[0], QSocketNotifier::Read);
+    connect(notifier_.get(), &QSocketNotifier::activated, this, [this] { onSignal(); });
+    struct sigaction sa {};
+    sa.sa_handler = OnSessionSignal;
+    sigemptyset(&sa.sa_mask);
+    sa.sa_flags = SA_RESTART;
+    for (int sig : {SIGTERM, SIGHUP, SIGINT})
+        sigaction(sig, &sa, nullptr);
+    // Watching the settings folder can wait until the window is up.
+    QTimer::singleShot(0, this, [this] { startWatchingWinIni(); });
+}
+
+SessionWatch::~SessionWatch() {
+    struct sigaction sa {};
+    sa.sa_handler = SIG_DFL;
+    for (int sig : {SIGTERM, SIGHUP, SIGINT})
+        sigaction(sig, &sa, nullptr);
+}
+
+void SessionWatch::onSignal() {
+    char buf[16];
+    while (read(signalPipe[0], buf, sizeof buf) > 0) {
+    }
+    DeliverMessage(window_, WM_CLOSE, 0, 0);
+}
+
+void SessionWatch::startWatchingWinIni() {
+    const std::string dir = kernel::SettingsDirectory();
+    winIniPath_ = kernel::ProfilePath("win.ini");
+    winIniStamp_ = Stamp(winIniPath_);
+    watcher_ = std::make_unique<QFileSystemWatcher>();
+    // Editors replace the file, so the folder is watched (or its parent until it exists).
+    std::string watched = dir;
+    struct stat st {};
+    if (stat(dir.c_str(), &st) != 0) watched = dir.substr(0, dir.rfind('/'));
+    watcher_->addPath(QString::fromStdString(watched));
+    if (stat(winIniPath_.c_str(), &st) == 0) watcher_->addPath(QString::fromStdString(winIniPath_));
+    connect(watcher_.get(), &QFileSystemWatcher::directoryChanged, this,
+            [this] { onDirectoryChanged(); });
+    connect(watcher_.get(), &QFileSystemWatcher::fileChanged, this,
+            [this] { onDirectoryChanged(); });
+}
+
+void SessionWatch::onDirectoryChanged() {
+    const std::string dir = kernel::SettingsDirectory();
+    struct stat st {};
+    if (stat(dir.c_str(), &st) == 0 &&
+        !watcher_->directories().contains(QString::fromStdString(dir)))
+        watcher_->addPath(QString::fromStdString(dir));
+    if (stat(winIniPath_.c_str(), &st) == 0 &&
+        !watcher_->files().contains(QString::fromStdString(winIniPath_)))
+        watcher_->addPath(QString::fromStdString(winIniPath_));
+    long long stamp = Stamp(winIniPath_);
+    if (stamp == winIniStamp_) return;
+    winIniStamp_ = stamp;
+    static const char intl[] = "intl";
+    DeliverMessage(window_, WM_WININICHANGE, 0, reinterpret_cast<LPARAM>(intl));
+}
+
+} // namespace mirelo::owl

@@ -1,0 +1,34 @@
+// The end of the desktop session (SIGTERM, SIGHUP, SIGINT) closes the main window as its
+// system menu would; a change of win.ini arrives as WM_WININICHANGE "intl".
+#pragma once
+
+#include <QObject>
+
+#include <memory>
+#include <string>
+
+class QFileSystemWatcher;
+class QSocketNotifier;
+class TWindow;
+
+namespace mirelo::owl {
+
+class SessionWatch : public QObject {
+    Q_OBJECT
+  public:
+    explicit SessionWatch(TWindow& mainWindow);
+    ~SessionWatch() override;
+
+  private:
+    void onSignal();
+    void startWatchingWinIni();
+    void onDirectoryChanged();
+
+    TWindow& window_;
+    std::unique_ptr<QSocketNotifier> notifier_;
+    std::unique_ptr<QFileSystemWatcher> watcher_;
+    std::string winIniPath_;
+    long long winIniStamp_ = -1;
+};
+
+} // namespace mirelo::owl

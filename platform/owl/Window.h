@@ -1,0 +1,136 @@
+// TWindow and TFrameWindow: a window object, its native peer, and the routing of messages to
+// the members named in each class's response table.
+#pragma once
+
+#include "Messages.h"
+#include "Platform.h"
+#include "ResponseTable.h"
+#include "platform/gdi/Surface.h"
+
+#include <memory>
+#include <string>
+
+class TApplication;
+class TDC;
+
+inline const HWND HWND_TOP = nullptr;
+inline const HWND HWND_TOPMOST = reinterpret_cast<HWND>(-1);
+inline const HWND HWND_NOTOPMOST = reinterpret_cast<HWND>(-2);
+
+// What a command enabler handler sets for one menu item.
+class TCommandEnabler {
+  public:
+    explicit TCommandEnabler(UINT id) : Id(id) {}
+    enum { Unchecked = 0, Checked = 1 };
+    void Enable(bool enable = true) { enabled = enable; }
+    void SetCheck(int state) { checked = state; }
+
+    const UINT Id;
+    bool enabled = true;
+    int checked = Unchecked;
+};
+
+class TWindow {
+  public:
+    struct TWindowAttr {
+        DWORD Style = 0;
+        int X = CW_USEDEFAULT; // last normal position and outer size
+        int Y = CW_USEDEFAULT;
+        int W = CW_USEDEFAULT;
+        int H = CW_USEDEFAULT;
+    };
+
+    TWindow(TWindow* parent, const char* title);
+    virtual ~TWindow();
+    TWindow(const TWindow&) = delete;
+    TWindow& operator=(const TWindow&) = delete;
+
+    // Makes the native window (hidden) and runs SetupWindow.
+    bool Create();
+    HWND GetHandle() { return peer_ ? this : nullptr; }
+    TWindow* GetParent() const { return parent_; }
+
+    virtual bool CanClose() { return true; }
+    // Closes as the system menu's Close does: asks CanClose, then destroys.
+    void CloseWindow(int retVal = 0);
+    // Destroys without asking CanClose.
+    void ShutDownWindow(int retVal = 0);
+    void Destroy(int retVal = 0);
+
+    LRESULT SendMessage(UINT msg, WPARAM wParam = 0, LPARAM lParam = 0);
+    // Default processing of a message no table entry answered.
+    virtual LRESULT DefaultProcessing(const TMessage& msg);
+
+    // USER
+    void SetWindowText(const char* text);
+    const std::string& GetWindowText() const { return title_; }
+    bool MoveWindow(int x, int y, int w, int h, bool repaint = false);
+    RECT GetWindowRect() const;
+    RECT GetClientRect() const;
+    bool IsIconic() const;
+    bool IsZoomed() const;
+    bool IsWindowVisible() const;
+    bool SetWindowPos(HWND insertAfter, int x, int y, int cx, int cy, UINT flags);
+    bool Show(int showCmd);
+    bool SetTimer(UINT id, UINT milliseconds, void* callback = nullptr);
+    bool KillTimer(UINT id);
+    void InvalidateRect(const RECT* rect, bool erase = true);
+    void Invalidate(bool erase = true) { InvalidateRect(nullptr, erase); }
+    void SetCapture();
+    void ReleaseCapture();
+    POINT ScreenToClient(POINT p) const;
+    POINT ClientToScreen(POINT p) const;
+    int GetSystemMetrics(int index) const;
+
+    // The client area's pixels, which device contexts of this window draw on.
+    mirelo::gdi::Surface& ClientSurface();
+    // Shows what drawing damaged; the backend calls it after each message.
+    void ShowDamage();
+
+    TWindowAttr Attr;
+    TApplication* GetApplication() const;
+
+  protected:
+    virtual void SetupWindow() {}
+    virtual void CleanupWindow() {}
+    virtual void Paint(TDC& dc, bool erase, RECT& rect);
+
+    mirelo::owl::WindowPeer* Peer() const { return peer_.get(); }
+
+    // Tries this class's table, then its base's.
+    virtual bool Dispatch(const TMessage& msg, LRESULT& result);
+
+  private:
+    friend class TApplication;
+    friend class mirelo::owl::WindowPeer;
+    void PaintNow(bool erase);
+
+    TWindow* parent_ = nullptr;
+    std::string title_;
+    std::unique_ptr<mirelo::owl::WindowPeer> peer_;
+    bool capture_ = false;
+    bool destroying_ = false;
+};
+
+class TFrameWindow : public TWindow {
+  public:
+    TFrameWindow(TWindow* parent, const char* title, TWindow* clientWnd = nullptr,
+                 bool shrinkToClient = false, void* module = nullptr);
+
+    // Gives the frame a menu bar built from the named menu resource.
+    void AssignMenu(const char* menuName);
+    const std::string& MenuName() const { return menuName_; }
+    // The frame's own icon; a null resource means none, so the minimised window paints itself.
+    void SetIcon(TApplication* module, const char* resourceId);
+
+  protected:
+    void SetupWindow() override;
+
+  private:
+    std::string menuName_;
+};
+
+// The window whose native peer owns the current message, for the backends.
+namespace mirelo::owl {
+void DeliverMessage(TWindow& window, UINT msg, WPARAM wParam, LPARAM lParam);
+}
