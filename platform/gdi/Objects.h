@@ -1,0 +1,120 @@
+// The engine's drawing objects behind the handles, and the table that knows which handles are
+// live, so that a stale or foreign handle is refused instead of followed.
+#pragma once
+
+#include "platform/gdi/GdiDefs.h"
+#include "platform/gdi/LogFont.h"
+#include "platform/gdi/Surface.h"
+
+#include <memory>
+#include <vector>
+
+namespace mirelo::gdi {
+
+class FontFace;
+
+class GdiObject {
+  public:
+    enum class Kind { Pen, Brush, Font, Bitmap, Palette };
+
+    explicit GdiObject(Kind kind) : kind_(kind) {}
+    virtual ~GdiObject() = default;
+    GdiObject(const GdiObject&) = delete;
+    GdiObject& operator=(const GdiObject&) = delete;
+
+    Kind kind() const { return kind_; }
+    bool isStock() const { return stock_; }
+    void markStock() { stock_ = true; }
+    // How many DCs have this object selected; a selected object cannot be deleted.
+    int selections() const { return selections_; }
+    void select() { ++selections_; }
+    void deselect();
+
+  private:
+    Kind kind_;
+    bool stock_ = false;
+    int selections_ = 0;
+};
+
+class Pen : public GdiObject {
+  public:
+    Pen(int style, int width, COLORREF color)
+        : GdiObject(Kind::Pen), style(style), width(width < 1 ? 1 : width), color(color) {}
+    bool isNull() const { return style == PS_NULL; }
+    int style;
+    int width;
+    COLORREF color;
+};
+
+class Brush : public GdiObject {
+  public:
+    explicit Brush(COLORREF color, bool hollow = false)
+        : GdiObject(Kind::Brush), color(color), hollow(hollow) {}
+    COLORREF color;
+    bool hollow;
+};
+
+class LogicalFont : public GdiObject {
+  public:
+    explicit LogicalFont(const LOGFONT& lf) : GdiObject(Kind::Font), logFont(lf) {}
+    // The face, made on first use so that a DC's default font costs nothing until text is drawn.
+    const FontFace& face();
+    LOGFONT logFont;
+
+  private:
+    std::shared_ptr<FontFace> face_;
+};
+
+class Bitmap : public GdiObject {
+  public:
+    Bitmap(int width, int height, Surface::Format format)
+        : GdiObject(Kind::Bitmap), surface(width, height, format) {}
+    Surface surface;
+    // At most one DC has a bitmap selected at a time.
+    DeviceContext* selectedIn = nullptr;
+};
+
+class Palette : public GdiObject {
+  public:
+    explicit Palette(std::vector<PALETTEENTRY> entries)
+        : GdiObject(Kind::Palette), entries(std::move(entries)) {}
+    std::vector<PALETTEENTRY> entries;
+};
+
+class Icon {
+  public:
+    Icon(int width, int height)
+        : mask(width, height, Surface::Format::Mono1), image(width, height) {}
+    Surface mask;  // 1 keeps the destination
+    Surface image; // XOR-ed over the masked destination
+};
+
+// Ownership of every live object and DC; handles are valid while listed here.
+namespace table {
+HGDIOBJ add(std::unique_ptr<GdiObject> object);
+bool isLive(const GdiObject* object);
+void remove(GdiObject* object); // destroys it
+HDC add(std::unique_ptr<DeviceContext> dc);
+bool isLive(const DeviceContext* dc);
+void remove(DeviceContext* dc);
+HICON add(std::unique_ptr<Icon> icon);
+bool isLive(const Icon* icon);
+void remove(Icon* icon);
+} // namespace table
+
+// Typed access to a live handle; null for a dead one or one of another kind.
+template <class T> T* live(GdiObject* object);
+template <> Pen* live<Pen>(GdiObject* object);
+template <> Brush* live<Brush>(GdiObject* object);
+template <> LogicalFont* live<LogicalFont>(GdiObject* object);
+template <> Bitmap* live<Bitmap>(GdiObject* object);
+template <> Palette* live<Palette>(GdiObject* object);
+
+Pen* stockPen(int index);
+Brush* stockBrush(int index);
+LogicalFont* stockFont(int index);
+Palette* stockPalette();
+// The 1 x 1 monochrome bitmap that a new memory DC starts with.
+Bitmap* stockBitmap();
+
+} // namespace mirelo::gdi
