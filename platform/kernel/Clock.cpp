@@ -26,8 +26,12 @@ ClockSource currentSource = &RealClock;
 
 } // namespace
 
-LocalClock ReadLocalClock() { return currentSource(); }
+LocalClock ReadLocalClock() {
+    return currentSource();
+}
 
-void SetClockSource(ClockSource source) { currentSource = source ? source : &RealClock; }
+void SetClockSource(ClockSource source) {
+    currentSource = source ? source : &RealClock;
+}
 
 } // namespace mirelo::kernel

@@ -20,18 +20,32 @@ constexpr BOOL FALSE = 0;
 constexpr COLORREF RGB(BYTE r, BYTE g, BYTE b) {
     return COLORREF(r) | (COLORREF(g) << 8) | (COLORREF(b) << 16);
 }
-constexpr BYTE GetRValue(COLORREF c) { return BYTE(c & 0xFF); }
-constexpr BYTE GetGValue(COLORREF c) { return BYTE((c >> 8) & 0xFF); }
-constexpr BYTE GetBValue(COLORREF c) { return BYTE((c >> 16) & 0xFF); }
+constexpr BYTE GetRValue(COLORREF c) {
+    return BYTE(c & 0xFF);
+}
+constexpr BYTE GetGValue(COLORREF c) {
+    return BYTE((c >> 8) & 0xFF);
+}
+constexpr BYTE GetBValue(COLORREF c) {
+    return BYTE((c >> 16) & 0xFF);
+}
 
-constexpr WORD LOWORD(LPARAM v) { return WORD(std::uintptr_t(v) & 0xFFFF); }
-constexpr WORD HIWORD(LPARAM v) { return WORD((std::uintptr_t(v) >> 16) & 0xFFFF); }
+constexpr WORD LOWORD(LPARAM v) {
+    return WORD(std::uintptr_t(v) & 0xFFFF);
+}
+constexpr WORD HIWORD(LPARAM v) {
+    return WORD((std::uintptr_t(v) >> 16) & 0xFFFF);
+}
 constexpr LPARAM MAKELPARAM(int lo, int hi) {
     return LPARAM(std::uint32_t(WORD(lo)) | (std::uint32_t(WORD(hi)) << 16));
 }
 // Points travel as two signed 16-bit halves, as on the original platform.
-constexpr int GET_X_LPARAM(LPARAM v) { return std::int16_t(LOWORD(v)); }
-constexpr int GET_Y_LPARAM(LPARAM v) { return std::int16_t(HIWORD(v)); }
+constexpr int GET_X_LPARAM(LPARAM v) {
+    return std::int16_t(LOWORD(v));
+}
+constexpr int GET_Y_LPARAM(LPARAM v) {
+    return std::int16_t(HIWORD(v));
+}
 
 struct POINT {
     int x = 0;
