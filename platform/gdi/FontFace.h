@@ -26,12 +26,14 @@ struct FontMetrics {
     std::string faceName; // the family actually used
 };
 
-// Coverage of one line of text: 0 = untouched, 255 = fully covered. The mask's (0, 0) lies at
-// (originX, -ascent) relative to the pen position at the baseline; rows are `width` bytes apart.
+// Coverage of one line of text: 0 = untouched, 255 = fully covered. The mask covers the ink
+// only; its (0, 0) lies at (originX, originY) relative to the pen position at the baseline, y
+// growing down (originY is negative above the baseline); rows are `width` bytes apart.
 struct GlyphRun {
     int width = 0;
     int height = 0;
     int originX = 0;
+    int originY = 0;
     int advance = 0; // total advance of the line, as the text extent reports it
     std::vector<std::uint8_t> coverage;
 };

@@ -1,0 +1,85 @@
+#include "FontFace.h"
+
+#include "FontMatch.h"
+#include "FontRaster.h"
+
+#include <algorithm>
+#include <cstring>
+#include <list>
+#include <tuple>
+
+namespace mirelo::gdi {
+namespace {
+
+// The clock creates and frees its font at every paint: keep the last few matches and sized
+// faces, so that a repaint finds the glyphs it drew a second ago.
+constexpr std::size_t kKeptMatches = 16;
+constexpr std::size_t kKeptFonts = 8;
+
+struct MatchKey {
+    std::string name;
+    int weight;
+    bool italic;
+    std::uint8_t pitchAndFamily;
+    friend bool operator==(const MatchKey&, const MatchKey&) = default;
+};
+
+struct FontKey {
+    const LoadedFace* face;
+    std::int16_t height;
+    std::int16_t width;
+    FaceStyle style;
+    friend bool operator==(const FontKey&, const FontKey&) = default;
+};
+
+template <typename Key, typename Value> class RecentlyUsed {
+  public:
+    explicit RecentlyUsed(std::size_t capacity) : capacity_(capacity) {}
+    Value* find(const Key& key) {
+        auto it = std::find_if(entries_.begin(), entries_.end(),
+                               [&](const auto& e) { return e.first == key; });
+        if (it == entries_.end()) return nullptr;
+        entries_.splice(entries_.begin(), entries_, it);
+        return &entries_.front().second;
+    }
+    Value& add(Key key, Value value) {
+        entries_.emplace_front(std::move(key), std::move(value));
+        if (entries_.size() > capacity_) entries_.pop_back();
+        return entries_.front().second;
+    }
+
+  private:
+    std::size_t capacity_;
+    std::list<std::pair<Key, Value>> entries_;
+};
+
+std::shared_ptr<LoadedFace> FindFace(const LOGFONT& lf) {
+    static RecentlyUsed<MatchKey, std::shared_ptr<LoadedFace>> matches(kKeptMatches);
+    MatchKey key{std::string(lf.lfFaceName, strnlen(lf.lfFaceName, LF_FACESIZE)), lf.lfWeight,
+                 lf.lfItalic != 0, lf.lfPitchAndFamily};
+    if (auto* found = matches.find(key)) return *found;
+    std::shared_ptr<LoadedFace> face;
+    for (const FontFile& file : MatchFonts(lf))
+        if ((face = LoadFace(file))) break;
+    if (!face) {
+        // Whatever the desktop has at all.
+        LOGFONT any{};
+        for (const FontFile& file : MatchFonts(any))
+            if ((face = LoadFace(file))) break;
+    }
+    if (face) matches.add(std::move(key), face);
+    return face;
+}
+
+} // namespace
+
+std::shared_ptr<FontFace> FontFace::Create(const LOGFONT& lf) {
+    static RecentlyUsed<FontKey, std::shared_ptr<FontFace>> fonts(kKeptFonts);
+    std::shared_ptr<LoadedFace> face = FindFace(lf);
+    if (!face) return MakeEmptyFont(SizeFace(FaceUnits{}, lf), lf);
+    FontKey key{face.get(), lf.lfHeight, lf.lfWidth, StyleFor(*face, lf)};
+    if (auto* found = fonts.find(key)) return *found;
+    return fonts.add(key, MakeFreeTypeFont(face, SizeFace(UnitsOf(*face), lf), key.style));
+}
+
+} // namespace mirelo::gdi

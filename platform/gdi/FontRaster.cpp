@@ -1,0 +1,354 @@
+#include "FontRaster.h"
+
+#include <ft2build.h>
+#include FT_FREETYPE_H
+#include FT_SIZES_H
+#include FT_SYNTHESIS_H
+#include FT_TRUETYPE_TABLES_H
+
+#include <algorithm>
+#include <cmath>
+#include <map>
+#include <string_view>
+#include <unordered_map>
+#include <utility>
+
+namespace mirelo::gdi {
+
+class FreeTypeLibrary {
+  public:
+    FreeTypeLibrary() {
+        if (FT_Init_FreeType(&library_) != 0) library_ = nullptr;
+    }
+    ~FreeTypeLibrary() {
+        if (library_) FT_Done_FreeType(library_);
+    }
+    FreeTypeLibrary(const FreeTypeLibrary&) = delete;
+    FreeTypeLibrary& operator=(const FreeTypeLibrary&) = delete;
+    FT_Library get() const { return library_; }
+
+  private:
+    FT_Library library_ = nullptr;
+};
+
+class LoadedFace {
+  public:
+    LoadedFace(std::shared_ptr<FreeTypeLibrary> library, FT_Face face)
+        : library_(std::move(library)), face_(face) {}
+    ~LoadedFace() { FT_Done_Face(face_); }
+    LoadedFace(const LoadedFace&) = delete;
+    LoadedFace& operator=(const LoadedFace&) = delete;
+
+    FT_Face face() const { return face_; }
+    FaceUnits units;
+    int weight = FW_NORMAL;
+    bool italic = false;
+    std::string family;
+
+  private:
+    std::shared_ptr<FreeTypeLibrary> library_; // outlives the face
+    FT_Face face_;
+};
+
+namespace {
+
+// Average advance of a-z and A-Z, for faces without the OS/2 figure.
+int MeasureAverageWidth(FT_Face face) {
+    long sum = 0;
+    int count = 0;
+    for (std::string_view letters : {"abcdefghijklmnopqrstuvwxyz", "ABCDEFGHIJKLMNOPQRSTUVWXYZ"})
+        for (char c : letters) {
+            FT_UInt glyph = FT_Get_Char_Index(face, FT_ULong(c));
+            if (glyph && FT_Load_Glyph(face, glyph, FT_LOAD_NO_SCALE) == 0) {
+                sum += face->glyph->metrics.horiAdvance;
+                ++count;
+            }
+        }
+    return count ? int(sum / count) : 0;
+}
+
+void ReadUnits(LoadedFace& loaded) {
+    FT_Face face = loaded.face();
+    FaceUnits& u = loaded.units;
+    u.unitsPerEm = face->units_per_EM;
+    int ascender = face->ascender;
+    int descender = -face->descender;
+    u.winAscent = ascender;
+    u.winDescent = descender;
+    int lineGap = std::max(0, face->height - (ascender + descender));
+    auto* os2 = static_cast<TT_OS2*>(FT_Get_Sfnt_Table(face, FT_SFNT_OS2));
+    auto* hhea = static_cast<TT_HoriHeader*>(FT_Get_Sfnt_Table(face, FT_SFNT_HHEA));
+    if (hhea) {
+        ascender = hhea->Ascender;
+        descender = -hhea->Descender;
+        lineGap = hhea->Line_Gap;
+        u.winAscent = ascender;
+        u.winDescent = descender;
+    }
+    if (os2 && os2->version != 0xFFFF && os2->usWinAscent + os2->usWinDescent > 0) {
+        u.winAscent = os2->usWinAscent;
+        u.winDescent = os2->usWinDescent;
+        // The line gap that the cell does not already hold.
+        lineGap = std::max(0, lineGap - ((u.winAscent + u.winDescent) - (ascender + descender)));
+    }
+    u.lineGap = lineGap;
+    u.avgCharWidth = os2 && os2->version != 0xFFFF && os2->xAvgCharWidth > 0
+                         ? os2->xAvgCharWidth
+                         : MeasureAverageWidth(face);
+    u.maxAdvance = face->max_advance_width;
+    loaded.weight = os2 && os2->version != 0xFFFF && os2->usWeightClass > 0
+                        ? os2->usWeightClass
+                        : (face->style_flags & FT_STYLE_FLAG_BOLD ? FW_BOLD : FW_NORMAL);
+    loaded.italic = face->style_flags & FT_STYLE_FLAG_ITALIC;
+}
+
+// Code points of UTF-8 text; a byte that starts no valid sequence stands for itself as U+FFFD.
+std::vector<char32_t> Decode(std::string_view s) {
+    std::vector<char32_t> out;
+    out.reserve(s.size());
+    for (std::size_t i = 0; i < s.size();) {
+        auto b = static_cast<unsigned char>(s[i]);
+        int length = b < 0x80 ? 1 : (b >> 5) == 6 ? 2 : (b >> 4) == 14 ? 3 : (b >> 3) == 30 ? 4 : 0;
+        char32_t c = length == 1 ? b : length == 2 ? b & 0x1F : length == 3 ? b & 0x0F : b & 0x07;
+        bool valid = length > 0 && i + length <= s.size();
+        for (int k = 1; valid && k < length; ++k) {
+            auto next = static_cast<unsigned char>(s[i + k]);
+            valid = (next & 0xC0) == 0x80;
+            c = (c << 6) | (next & 0x3F);
+        }
+        constexpr char32_t kMin[] = {0, 0, 0x80, 0x800, 0x10000};
+        valid = valid && c >= kMin[length] && c <= 0x10FFFF && (c < 0xD800 || c > 0xDFFF);
+        out.push_back(valid ? c : 0xFFFD);
+        i += valid ? length : 1;
+    }
+    return out;
+}
+
+struct Glyph {
+    int left = 0; // ink box relative to the pen at the baseline, y down
+    int top = 0;
+    int width = 0;
+    int rows = 0;
+    int advance = 0;
+    std::vector<std::uint8_t> coverage;
+};
+
+// A bigger cache than this holds more than the few strings the clock draws.
+constexpr std::size_t kGlyphCacheBytes = 64u << 20;
+
+class FreeTypeFont final : public FontFace {
+  public:
+    FreeTypeFont(std::shared_ptr<LoadedFace> face, const FaceSize& size, FaceStyle style)
+        : face_(std::move(face)), style_(style) {
+        FT_Face f = face_->face();
+        if (FT_New_Size(f, &size_) != 0) size_ = nullptr;
+        if (size_ && FT_Activate_Size(size_) == 0 &&
+            FT_Set_Char_Size(f, FT_F26Dot6(std::lround(size.emX * 64)),
+                             FT_F26Dot6(std::lround(size.emY * 64)), 72, 72) == 0) {
+            // TrueType may round the em to whole pixels; the transform restores the size asked.
+            double emX = double(f->size->metrics.x_scale) * f->units_per_EM / 65536 / 64;
+            double emY = double(f->size->metrics.y_scale) * f->units_per_EM / 65536 / 64;
+            double sx = emX > 0 ? size.emX / emX : 1;
+            double sy = emY > 0 ? size.emY / emY : 1;
+            constexpr double kShear = 0.2126; // the slant FreeType uses for oblique faces
+            matrix_.xx = FT_Fixed(std::lround(sx * 65536));
+            matrix_.xy = style.oblique ? FT_Fixed(std::lround(kShear * sy * 65536)) : 0;
+            matrix_.yx = 0;
+            matrix_.yy = FT_Fixed(std::lround(sy * 65536));
+        }
+        metrics_.height = size.height;
+        metrics_.ascent = size.ascent;
+        metrics_.descent = size.descent;
+        metrics_.internalLeading = size.internalLeading;
+        metrics_.externalLeading = size.externalLeading;
+        metrics_.aveCharWidth = size.aveCharWidth;
+        metrics_.maxCharWidth = size.maxCharWidth;
+        metrics_.weight = style.embolden ? FW_BOLD : face_->weight;
+        metrics_.italic = style.oblique || face_->italic;
+        metrics_.faceName = face_->family;
+    }
+    ~FreeTypeFont() override {
+        if (size_) FT_Done_Size(size_);
+    }
+
+    const FontMetrics& metrics() const override { return metrics_; }
+
+    SIZE extent(std::string_view utf8) const override {
+        int width = 0;
+        for (char32_t c : Decode(utf8))
+            width += glyph(c).advance;
+        return {width, metrics_.height};
+    }
+
+    const GlyphRun& render(std::string_view utf8) const override {
+        if (runValid_ && utf8 == runText_) return run_;
+        runValid_ = false;
+        std::vector<char32_t> text = Decode(utf8);
+        // Ink bounds first, then one pass copying each glyph's coverage in place.
+        int minX = 0, minY = 0, maxX = 0, maxY = 0, pen = 0;
+        bool any = false;
+        for (char32_t c : text) {
+            const Glyph& g = glyph(c);
+            if (g.width > 0 && g.rows > 0) {
+                int x0 = pen + g.left, y0 = -g.top;
+                if (!any) minX = x0, minY = y0, maxX = x0 + g.width, maxY = y0 + g.rows;
+                minX = std::min(minX, x0), minY = std::min(minY, y0);
+                maxX = std::max(maxX, x0 + g.width), maxY = std::max(maxY, y0 + g.rows);
+                any = true;
+            }
+            pen += g.advance;
+        }
+        run_.width = maxX - minX;
+        run_.height = maxY - minY;
+        run_.originX = minX;
+        run_.originY = minY;
+        run_.advance = pen;
+        run_.coverage.assign(std::size_t(run_.width) * run_.height, 0);
+        pen = 0;
+        for (char32_t c : text) {
+            const Glyph& g = glyph(c);
+            for (int y = 0; y < g.rows; ++y) {
+                const std::uint8_t* src = g.coverage.data() + std::size_t(y) * g.width;
+                std::uint8_t* dst = run_.coverage.data() +
+                                    std::size_t(-g.top + y - minY) * run_.width +
+                                    (pen + g.left - minX);
+                // Neighbours may overlap (italics): keep the stronger coverage.
+                for (int x = 0; x < g.width; ++x)
+                    dst[x] = std::max(dst[x], src[x]);
+            }
+            pen += g.advance;
+        }
+        runText_.assign(utf8);
+        runValid_ = true;
+        return run_;
+    }
+
+  private:
+    const Glyph& glyph(char32_t c) const {
+        FT_Face f = face_->face();
+        FT_UInt index = FT_Get_Char_Index(f, c);
+        auto found = glyphs_.find(index);
+        if (found != glyphs_.end()) return found->second;
+        if (cacheBytes_ > kGlyphCacheBytes) {
+            glyphs_.clear();
+            cacheBytes_ = 0;
+            runValid_ = false;
+        }
+        Glyph g;
+        rasterise(index, g);
+        cacheBytes_ += g.coverage.size() + sizeof(Glyph);
+        return glyphs_.emplace(index, std::move(g)).first->second;
+    }
+
+    void rasterise(FT_UInt index, Glyph& g) const {
+        FT_Face f = face_->face();
+        if (!size_ || FT_Activate_Size(size_) != 0) return;
+        FT_Matrix matrix = matrix_;
+        FT_Set_Transform(f, &matrix, nullptr);
+        bool loaded = FT_Load_Glyph(f, index, FT_LOAD_TARGET_LIGHT | FT_LOAD_NO_BITMAP) == 0;
+        FT_Set_Transform(f, nullptr, nullptr);
+        if (!loaded) return;
+        FT_GlyphSlot slot = f->glyph;
+        if (style_.embolden) FT_GlyphSlot_Embolden(slot);
+        g.advance = int((slot->advance.x + 32) >> 6);
+        if (FT_Render_Glyph(slot, FT_RENDER_MODE_NORMAL) != 0) return;
+        const FT_Bitmap& bm = slot->bitmap;
+        if (bm.pixel_mode != FT_PIXEL_MODE_GRAY || bm.width == 0 || bm.rows == 0) return;
+        g.left = slot->bitmap_left;
+        g.top = slot->bitmap_top;
+        g.width = int(bm.width);
+        g.rows = int(bm.rows);
+        g.coverage.resize(std::size_t(g.width) * g.rows);
+        for (int y = 0; y < g.rows; ++y) {
+            const unsigned char* src = bm.pitch >= 0
+                                           ? bm.buffer + std::ptrdiff_t(y) * bm.pitch
+                                           : bm.buffer + std::ptrdiff_t(g.rows - 1 - y) * -bm.pitch;
+            std::copy(src, src + g.width, g.coverage.begin() + std::ptrdiff_t(y) * g.width);
+        }
+    }
+
+    std::shared_ptr<LoadedFace> face_;
+    FaceStyle style_;
+    FT_Size size_ = nullptr;
+    FT_Matrix matrix_{0x10000, 0, 0, 0x10000};
+    FontMetrics metrics_;
+    mutable std::unordered_map<FT_UInt, Glyph> glyphs_;
+    mutable std::size_t cacheBytes_ = 0;
+    mutable std::string runText_;
+    mutable bool runValid_ = false;
+    mutable GlyphRun run_;
+};
+
+class EmptyFont final : public FontFace {
+  public:
+    EmptyFont(const FaceSize& size, const LOGFONT& lf) {
+        metrics_.height = size.height;
+        metrics_.ascent = size.ascent;
+        metrics_.descent = size.descent;
+        metrics_.internalLeading = size.internalLeading;
+        metrics_.aveCharWidth = size.aveCharWidth;
+        metrics_.maxCharWidth = size.maxCharWidth;
+        metrics_.weight = lf.lfWeight > 0 ? lf.lfWeight : FW_NORMAL;
+        metrics_.italic = lf.lfItalic != 0;
+    }
+    const FontMetrics& metrics() const override { return metrics_; }
+    SIZE extent(std::string_view utf8) const override {
+        return {int(Decode(utf8).size()) * metrics_.aveCharWidth, metrics_.height};
+    }
+    const GlyphRun& render(std::string_view utf8) const override {
+        run_.advance = extent(utf8).cx;
+        return run_;
+    }
+
+  private:
+    FontMetrics metrics_;
+    mutable GlyphRun run_;
+};
+
+} // namespace
+
+std::shared_ptr<LoadedFace> LoadFace(const FontFile& file) {
+    // Shared by every font of the process, as the system's font table is.
+    static std::shared_ptr<FreeTypeLibrary> library = std::make_shared<FreeTypeLibrary>();
+    static std::map<std::pair<std::string, int>, std::weak_ptr<LoadedFace>> open;
+
+    auto key = std::make_pair(file.path, file.index);
+    if (auto it = open.find(key); it != open.end())
+        if (auto face = it->second.lock()) return face;
+    if (!library->get()) return nullptr;
+    FT_Face face = nullptr;
+    if (FT_New_Face(library->get(), file.path.c_str(), file.index, &face) != 0) return nullptr;
+    if (!FT_IS_SCALABLE(face) || face->units_per_EM == 0) {
+        FT_Done_Face(face);
+        return nullptr;
+    }
+    auto loaded = std::make_shared<LoadedFace>(library, face);
+    ReadUnits(*loaded);
+    loaded->family = !file.family.empty() ? file.family
+                     : face->family_name  ? face->family_name
+                                          : "";
+    std::erase_if(open, [](const auto& entry) { return entry.second.expired(); });
+    open[key] = loaded;
+    return loaded;
+}
+
+const FaceUnits& UnitsOf(const LoadedFace& face) {
+    return face.units;
+}
+
+FaceStyle StyleFor(const LoadedFace& face, const LOGFONT& lf) {
+    constexpr int FW_SEMIBOLD = 600;
+    int weight = lf.lfWeight > 0 ? lf.lfWeight : FW_NORMAL;
+    return {weight >= FW_SEMIBOLD && face.weight < FW_SEMIBOLD, lf.lfItalic != 0 && !face.italic};
+}
+
+std::shared_ptr<FontFace> MakeFreeTypeFont(std::shared_ptr<LoadedFace> face, const FaceSize& size,
+                                           FaceStyle style) {
+    return std::make_shared<FreeTypeFont>(std::move(face), size, style);
+}
+
+std::shared_ptr<FontFace> MakeEmptyFont(const FaceSize& size, const LOGFONT& lf) {
+    return std::make_shared<EmptyFont>(size, lf);
+}
+
+} // namespace mirelo::gdi

@@ -1,0 +1,36 @@
+// FreeType underneath FontFace: loaded faces shared by every size of them, and one sized face
+// with its glyph cache.
+#pragma once
+
+#include "FontFace.h"
+#include "FontMatch.h"
+#include "FontSize.h"
+
+#include <memory>
+
+namespace mirelo::gdi {
+
+class LoadedFace; // one FT_Face, opened once per (file, index)
+
+// Opens the face, or hands back the one already open; null when FreeType cannot use the file.
+std::shared_ptr<LoadedFace> LoadFace(const FontFile& file);
+
+// What a loaded face offers for sizing.
+const FaceUnits& UnitsOf(const LoadedFace& face);
+
+// How the face must be drawn to honour the request: bold and italic are synthesised when the
+// face lacks them.
+struct FaceStyle {
+    bool embolden = false;
+    bool oblique = false;
+    friend bool operator==(const FaceStyle&, const FaceStyle&) = default;
+};
+FaceStyle StyleFor(const LoadedFace& face, const LOGFONT& lf);
+
+std::shared_ptr<FontFace> MakeFreeTypeFont(std::shared_ptr<LoadedFace> face, const FaceSize& size,
+                                           FaceStyle style);
+
+// The font used when no face at all can be loaded: metrics from the request, no ink.
+std::shared_ptr<FontFace> MakeEmptyFont(const FaceSize& size, const LOGFONT& lf);
+
+} // namespace mirelo::gdi
