@@ -6,7 +6,7 @@
 
 namespace mirelo::kernel {
 
-std::string CurrentDirectory();         // absolute path
+std::string CurrentDirectory();         // absolute path; empty when it cannot be read
 bool ChangeDirectory(const char* path); // false when the directory cannot be entered
 
 } // namespace mirelo::kernel

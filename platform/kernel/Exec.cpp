@@ -1,0 +1,161 @@
+#include "Exec.h"
+
+#include "Profile.h"
+
+#include <cerrno>
+#include <climits>
+#include <csignal>
+#include <cstdlib>
+#include <fcntl.h>
+#include <spawn.h>
+#include <string>
+#include <string_view>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
+#include <vector>
+
+extern char** environ;
+
+namespace {
+
+constexpr UINT kStarted = 33;
+constexpr UINT kFileNotFound = 2;
+
+// Desktop sound recorders, in order of preference.
+constexpr const char* kSoundRecorders[] = {"gnome-sound-recorder", "krecorder", "audio-recorder",
+                                           "audacity"};
+
+bool EqualsIgnoringCase(std::string_view a, std::string_view b) {
+    auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c; };
+    if (a.size() != b.size()) return false;
+    for (std::size_t i = 0; i < a.size(); ++i)
+        if (lower(a[i]) != lower(b[i])) return false;
+    return true;
+}
+
+std::vector<std::string> SplitOnBlanks(std::string_view line) {
+    std::vector<std::string> words;
+    std::size_t i = 0;
+    while (i < line.size()) {
+        while (i < line.size() && (line[i] == ' ' || line[i] == '\t'))
+            ++i;
+        std::size_t start = i;
+        while (i < line.size() && line[i] != ' ' && line[i] != '\t')
+            ++i;
+        if (i > start) words.emplace_back(line.substr(start, i - start));
+    }
+    return words;
+}
+
+bool IsExecutableFile(const std::string& path) {
+    struct stat st {};
+    return ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode) &&
+           ::access(path.c_str(), X_OK) == 0;
+}
+
+std::string FindOnPath(const std::string& name) {
+    if (name.find('/') != std::string::npos) return IsExecutableFile(name) ? name : "";
+    const char* env = std::getenv("PATH");
+    std::string_view path = env && *env ? env : "/usr/local/bin:/usr/bin:/bin";
+    while (true) {
+        std::size_t colon = path.find(':');
+        std::string dir(path.substr(0, colon));
+        std::string candidate = (dir.empty() ? "." : dir) + "/" + name;
+        if (IsExecutableFile(candidate)) return candidate;
+        if (colon == std::string_view::npos) return "";
+        path.remove_prefix(colon + 1);
+    }
+}
+
+std::string ThisProgram() {
+    char target[PATH_MAX];
+    ssize_t n = ::readlink("/proc/self/exe", target, sizeof target - 1);
+    if (n <= 0) return "/proc/self/exe";
+    std::string path(target, std::size_t(n));
+    // A program replaced on disk while running still starts through the link.
+    return IsExecutableFile(path) ? path : "/proc/self/exe";
+}
+
+// The program that the first word names, or empty when there is none.
+std::string ResolveProgram(std::string& word) {
+    if (EqualsIgnoringCase(word, "mirelo") || EqualsIgnoringCase(word, "mirelo.exe")) {
+        return ThisProgram();
+    }
+    if (EqualsIgnoringCase(word, "soundrec.exe") || EqualsIgnoringCase(word, "soundrec")) {
+        for (const char* recorder : kSoundRecorders) {
+            std::string found = FindOnPath(recorder);
+            if (!found.empty()) {
+                word = recorder;
+                return found;
+            }
+        }
+        return "";
+    }
+    return FindOnPath(word);
+}
+
+// Owns the spawn attributes and file actions for one start.
+struct SpawnSetup {
+    posix_spawnattr_t attr;
+    posix_spawn_file_actions_t actions;
+    SpawnSetup() {
+        posix_spawnattr_init(&attr);
+        posix_spawn_file_actions_init(&actions);
+        // Its own session, so that closing this program's terminal or group leaves it alone;
+        // default signal handling and an empty mask whatever this process blocks or ignores.
+        sigset_t none, all;
+        sigemptyset(&none);
+        sigemptyset(&all);
+        for (int s = 1; s < NSIG; ++s)
+            if (s != SIGKILL && s != SIGSTOP) sigaddset(&all, s);
+        posix_spawnattr_setsigmask(&attr, &none);
+        posix_spawnattr_setsigdefault(&attr, &all);
+        posix_spawnattr_setflags(&attr, POSIX_SPAWN_SETSID | POSIX_SPAWN_SETSIGMASK |
+                                            POSIX_SPAWN_SETSIGDEF);
+        posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
+        posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+        posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+    }
+    ~SpawnSetup() {
+        posix_spawn_file_actions_destroy(&actions);
+        posix_spawnattr_destroy(&attr);
+    }
+    SpawnSetup(const SpawnSetup&) = delete;
+    SpawnSetup& operator=(const SpawnSetup&) = delete;
+};
+
+} // namespace
+
+UINT WinExec(const char* cmdLine, UINT /*showCmd*/) {
+    if (!cmdLine) return kFileNotFound;
+    try {
+        std::vector<std::string> words = SplitOnBlanks(cmdLine);
+        if (words.empty()) return kFileNotFound;
+        std::string program = ResolveProgram(words[0]);
+        if (program.empty()) return kFileNotFound;
+
+        // A started copy of this program reads the settings at once: pending writes go first.
+        mirelo::kernel::FlushProfiles();
+
+        std::vector<char*> argv;
+        for (std::string& w : words)
+            argv.push_back(w.data());
+        argv.push_back(nullptr);
+        SpawnSetup setup;
+        pid_t pid = 0;
+        if (posix_spawn(&pid, program.c_str(), &setup.actions, &setup.attr, argv.data(), environ) !=
+            0)
+            return kFileNotFound;
+        // Reap the child when it ends, so that a long-running clock collects no zombies.
+        std::thread([pid] {
+            int status = 0;
+            while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+            }
+        }).detach();
+        return kStarted;
+    } catch (...) {
+        return kFileNotFound;
+    }
+}

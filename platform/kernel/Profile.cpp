@@ -1,0 +1,298 @@
+#include "Profile.h"
+
+#include "AtomicFile.h"
+#include "ProfileLookup.h"
+#include "ProfileText.h"
+#include "Utf8.h"
+
+#include <cerrno>
+#include <climits>
+#include <cstdlib>
+#include <fcntl.h>
+#include <map>
+#include <memory>
+#include <pwd.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <vector>
+
+namespace mirelo::kernel {
+
+namespace {
+
+// What tells an outside change apart from the file we loaded.
+struct FileStamp {
+    bool exists = false;
+    dev_t device = 0;
+    ino_t inode = 0;
+    off_t size = 0;
+    long long mtimeSeconds = 0;
+    long long mtimeNanoseconds = 0;
+    mode_t mode = 0;
+    bool regular = false;
+    friend bool operator==(const FileStamp&, const FileStamp&) = default;
+};
+
+FileStamp StampFrom(const struct stat& st) {
+    FileStamp s;
+    s.exists = true;
+    s.device = st.st_dev;
+    s.inode = st.st_ino;
+    s.size = st.st_size;
+    s.mtimeSeconds = st.st_mtim.tv_sec;
+    s.mtimeNanoseconds = st.st_mtim.tv_nsec;
+    s.mode = st.st_mode;
+    s.regular = S_ISREG(st.st_mode);
+    return s;
+}
+
+FileStamp StampOf(const std::string& path) {
+    struct stat st {};
+    if (::stat(path.c_str(), &st) != 0) return {};
+    return StampFrom(st);
+}
+
+struct CachedFile {
+    std::string path;
+    ProfileText text;
+    FileStamp stamp;
+    bool dirty = false;
+    // The file exists but could not be read as a regular file: writing it would lose what it
+    // holds, so its flushes fail and it stays as it is.
+    bool unreadable = false;
+};
+
+bool ReadWhole(int fd, std::string& out) {
+    char chunk[65536];
+    for (;;) {
+        ssize_t n = ::read(fd, chunk, sizeof chunk);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) return false;
+        if (n == 0) return true;
+        out.append(chunk, std::size_t(n));
+    }
+}
+
+void Load(CachedFile& file) {
+    file.text = ProfileText::Parse({});
+    file.unreadable = false;
+    file.stamp = {};
+    // O_NONBLOCK: a FIFO in the file's place must not hang the reader.
+    int fd = ::open(file.path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) {
+        file.unreadable = errno != ENOENT && errno != ENOTDIR;
+        file.stamp = StampOf(file.path);
+        return;
+    }
+    struct stat st {};
+    std::string content;
+    bool ok = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && ReadWhole(fd, content);
+    ::close(fd);
+    file.stamp = StampFrom(st);
+    if (!ok) {
+        file.unreadable = true;
+        return;
+    }
+    file.text = ProfileText::Parse(content);
+}
+
+bool MakeDirectories(const std::string& path) {
+    for (std::size_t at = 1; at <= path.size(); ++at) {
+        if (at < path.size() && path[at] != '/') continue;
+        std::string prefix = path.substr(0, at);
+        if (::mkdir(prefix.c_str(), 0700) != 0 && errno != EEXIST) return false;
+    }
+    struct stat st {};
+    return ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+std::string Parent(const std::string& path) {
+    std::size_t slash = path.rfind('/');
+    return slash == std::string::npos ? "." : path.substr(0, slash);
+}
+
+bool Commit(CachedFile& file) {
+    if (!file.dirty) return true;
+    if (file.unreadable) return false;
+    if (Parent(file.path) == SettingsDirectory() && !MakeDirectories(Parent(file.path)))
+        return false;
+    // Write through a symbolic link, so that a linked settings file stays linked.
+    std::string target = file.path;
+    if (std::unique_ptr<char, decltype(&std::free)> resolved{::realpath(file.path.c_str(), nullptr),
+                                                             &std::free})
+        target = resolved.get();
+    FileStamp old = StampOf(target);
+    mode_t mode = old.exists ? (old.mode & 07777) : 0600;
+    if (!ReplaceFile(target, file.text.Serialize(), mode)) return false;
+    file.dirty = false;
+    file.stamp = StampOf(file.path);
+    return true;
+}
+
+class ProfileCache {
+  public:
+    CachedFile& Open(const std::string& path) {
+        auto& slot = files_[path];
+        if (!slot) {
+            slot = std::make_unique<CachedFile>();
+            slot->path = path;
+            Load(*slot);
+        } else if (!slot->dirty && StampOf(path) != slot->stamp) {
+            Load(*slot);
+        }
+        return *slot;
+    }
+
+    bool Flush(const std::string& path) {
+        auto found = files_.find(path);
+        return found == files_.end() || Commit(*found->second);
+    }
+
+    bool FlushAll() {
+        bool ok = true;
+        for (auto& [path, file] : files_)
+            ok = Commit(*file) && ok;
+        return ok;
+    }
+
+    void Discard() { files_.clear(); }
+
+  private:
+    std::map<std::string, std::unique_ptr<CachedFile>> files_;
+};
+
+ProfileCache& Cache() {
+    static ProfileCache cache;
+    return cache;
+}
+
+void FlushAtExit() {
+    try {
+        Cache().FlushAll();
+    } catch (...) {
+    }
+}
+
+// Pending writes reach the disk even when the program ends without a flush.
+void EnsureExitFlush() {
+    static const bool registered = std::atexit(&FlushAtExit) == 0;
+    (void)registered;
+}
+
+bool IsBlank(char c) {
+    return c == ' ' || c == '\t';
+}
+
+// strtol in base 10, saturating to the range of int; no digits read as 0.
+int ParseProfileInt(const std::string& text) {
+    const char* p = text.c_str();
+    while (IsBlank(*p))
+        ++p;
+    bool negative = *p == '-';
+    if (*p == '-' || *p == '+') ++p;
+    long long magnitude = 0;
+    const long long limit = negative ? -(long long)INT_MIN : INT_MAX;
+    for (; *p >= '0' && *p <= '9'; ++p) {
+        magnitude = magnitude * 10 + (*p - '0');
+        if (magnitude > limit) magnitude = limit;
+    }
+    return int(negative ? -magnitude : magnitude);
+}
+
+std::string HomeDirectory() {
+    if (const char* home = std::getenv("HOME"); home && *home) return home;
+    std::vector<char> buffer(16384);
+    passwd entry{};
+    passwd* result = nullptr;
+    if (::getpwuid_r(::getuid(), &entry, buffer.data(), buffer.size(), &result) == 0 && result &&
+        result->pw_dir)
+        return result->pw_dir;
+    return ".";
+}
+
+} // namespace
+
+std::string SettingsDirectory() {
+    std::string base;
+    // Relative values are to be ignored, as the XDG base directory rules say.
+    if (const char* xdg = std::getenv("XDG_CONFIG_HOME"); xdg && xdg[0] == '/')
+        base = xdg;
+    else
+        base = HomeDirectory() + "/.config";
+    while (base.size() > 1 && base.back() == '/')
+        base.pop_back();
+    if (base == "/") base.clear();
+    return base + "/mirelo";
+}
+
+std::string ProfilePath(const char* file) {
+    std::string name = file ? file : "";
+    if (name.find('/') != std::string::npos) return name;
+    return SettingsDirectory() + "/" + name;
+}
+
+bool FlushProfiles() {
+    try {
+        return Cache().FlushAll();
+    } catch (...) {
+        return false;
+    }
+}
+
+void DiscardProfileCache() {
+    Cache().Discard();
+}
+
+std::optional<std::string> LookupProfileValue(const char* section, const char* key,
+                                              const char* file) {
+    if (!section || !key || !file || !*file) return std::nullopt;
+    try {
+        CachedFile& cached = Cache().Open(ProfilePath(file));
+        if (auto value = cached.text.Find(section, key)) return std::string(*value);
+    } catch (...) {
+    }
+    return std::nullopt;
+}
+
+} // namespace mirelo::kernel
+
+using mirelo::kernel::ProfileText;
+
+int GetPrivateProfileInt(const char* section, const char* key, int def, const char* file) {
+    auto value = mirelo::kernel::LookupProfileValue(section, key, file);
+    return value ? mirelo::kernel::ParseProfileInt(*value) : def;
+}
+
+int GetPrivateProfileString(const char* section, const char* key, const char* def, char* buf,
+                            int size, const char* file) {
+    if (!buf || size <= 0) return 0;
+    auto value = mirelo::kernel::LookupProfileValue(section, key, file);
+    const char* text = value ? value->c_str() : def ? def : "";
+    return int(mirelo::kernel::CopyText(buf, std::size_t(size), text));
+}
+
+BOOL WritePrivateProfileString(const char* section, const char* key, const char* value,
+                               const char* file) {
+    using namespace mirelo::kernel;
+    if (!file || !*file) return FALSE;
+    try {
+        if (!section) {
+            if (key || value) return FALSE;
+            return Cache().Flush(ProfilePath(file)) ? TRUE : FALSE;
+        }
+        if (!ProfileText::IsWritableSection(section)) return FALSE;
+        if (key && !ProfileText::IsWritableKey(key)) return FALSE;
+        if (key && value && !ProfileText::IsWritableValue(value)) return FALSE;
+        CachedFile& cached = Cache().Open(ProfilePath(file));
+        bool changed = !key     ? cached.text.RemoveSection(section)
+                       : !value ? cached.text.RemoveKey(section, key)
+                                : cached.text.Set(section, key, value);
+        if (changed) {
+            cached.dirty = true;
+            EnsureExitFlush();
+        }
+        return TRUE;
+    } catch (...) {
+        return FALSE;
+    }
+}
