@@ -2,6 +2,7 @@
 // them. They travel through the whole system and are stored in every sound event.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 struct TClockTime {
@@ -12,6 +13,7 @@ struct TClockTime {
     friend bool operator==(const TClockTime&, const TClockTime&) = default;
 };
 static_assert(sizeof(TClockTime) == 4);
+static_assert(offsetof(TClockTime, hour) == 1 && offsetof(TClockTime, second) == 3);
 
 struct TClockDate {
     std::int16_t year = 0; // the full year, such as 1995
@@ -20,6 +22,7 @@ struct TClockDate {
     friend bool operator==(const TClockDate&, const TClockDate&) = default;
 };
 static_assert(sizeof(TClockDate) == 4);
+static_assert(offsetof(TClockDate, day) == 2 && offsetof(TClockDate, month) == 3);
 
 // Fill the records from the local wall clock.
 void GetClockTime(TClockTime& time);

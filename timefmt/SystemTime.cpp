@@ -149,14 +149,14 @@ void TSystem_time::FormatDate(TClockDate date, char* text, std::size_t size) con
     FormatYear(date.year, year);
     FormatMonth(date.month, month);
     FormatDay(date.day, day);
-    const char* parts[3] = {month, day, year};
-    if (dateOrder == DayMonthYear) {
-        parts[0] = day;
-        parts[1] = month;
-    } else if (dateOrder == YearMonthDay) {
-        parts[0] = year;
-        parts[2] = day;
-    }
+    const char* const byOrder[3][3] = {
+        {month, day, year}, // MonthDayYear
+        {day, month, year}, // DayMonthYear
+        {year, month, day}, // YearMonthDay
+    };
+    const char* const* parts = byOrder[dateOrder == DayMonthYear   ? 1
+                                       : dateOrder == YearMonthDay ? 2
+                                                                   : 0];
     TextBuilder out(text, size);
     out.Append(parts[0]);
     out.Append(sDate);

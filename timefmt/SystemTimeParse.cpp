@@ -6,8 +6,8 @@
 
 namespace {
 
-// A number keeps the first 19 digits of its run (they always fit in 64 bits); the rest of a
-// longer run is passed over, so one run is always one number.
+// A number keeps the first 19 significant digits of its run (they always fit in 64 bits); the
+// rest of a longer run is passed over, so one run is always one number.
 constexpr int kMaxDigits = 19;
 
 bool IsDigit(char c) {
@@ -24,8 +24,12 @@ class NumberScan {
         while (*pos_ != '\0' && !IsDigit(*pos_))
             ++pos_;
         std::uint64_t value = 0;
-        for (int digits = 0; IsDigit(*pos_); ++pos_, ++digits)
-            if (digits < kMaxDigits) value = value * 10 + std::uint64_t(*pos_ - '0');
+        int digits = 0; // significant digits taken so far
+        for (; IsDigit(*pos_); ++pos_) {
+            if (digits == kMaxDigits) continue;
+            value = value * 10 + std::uint64_t(*pos_ - '0');
+            if (value != 0) ++digits;
+        }
         return value;
     }
 
