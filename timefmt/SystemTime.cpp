@@ -130,9 +130,9 @@ void TSystem_time::FormatDay(int day, char* text, std::size_t size) const {
     WriteNumber(day, dayLetters == 2, text, size);
 }
 
-// The short form keeps two digits through 2000-2099 (05 for 2005), so that the reading in
-// ParseDate gives the year back; 1900-1999 keep the old form (95, and 5 for 1905). Other years
-// are written in full, which reads back unchanged from 100 on.
+// The short form: 1900-1999 as the year minus 1900 (95, and 5 for 1905), 2000-2099 as two digits
+// (05 for 2005). ParseDate reads 69-99 as 19xx and 0-68 as 20xx, so 1969-2068 read back. Other
+// years are written in full, which reads back unchanged from 100 on.
 void TSystem_time::FormatYear(int year, char* text, std::size_t size) const {
     if (yearLetters == 4)
         WriteNumber(year, false, text, size);
