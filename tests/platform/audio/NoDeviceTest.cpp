@@ -1,0 +1,33 @@
+// With no sound device every request is silent and returns at once, a synchronous one too.
+#include "platform/audio/SdlBackend.h"
+#include "platform/audio/SndPlaySound.h"
+#include "tests/platform/audio/WavFixture.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <unistd.h>
+
+namespace mirelo::audio::test {
+namespace {
+
+TEST(NoDeviceTest, EveryRequestIsSilent) {
+    setenv("SDL_AUDIODRIVER", "no-such-driver", 1);
+    char pattern[] = "/tmp/mirelo-nodevice-XXXXXX";
+    const std::string dir = mkdtemp(pattern);
+    const std::string sound = dir + "/long.wav";
+    // Long enough that waiting for it would show as a hung test.
+    WriteFile(sound, ConstantWav(8000, 20.0, 8000));
+
+    for (UINT flags : {SND_SYNC, SND_ASYNC, SND_SYNC | SND_NODEFAULT, SND_ASYNC | SND_NODEFAULT}) {
+        SCOPED_TRACE(flags);
+        EXPECT_FALSE(sndPlaySound(sound.c_str(), flags));
+        EXPECT_FALSE(sndPlaySound("<none>", flags));
+    }
+    EXPECT_FALSE(sdl::Status().open);
+    std::filesystem::remove_all(dir);
+}
+
+} // namespace
+} // namespace mirelo::audio::test

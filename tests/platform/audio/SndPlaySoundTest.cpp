@@ -1,0 +1,268 @@
+// The real SDL path, on SDL's disk driver: what the device is given lands in a file we read.
+#include "platform/audio/SndPlaySound.h"
+#include "platform/audio/SdlBackend.h"
+#include "tests/platform/audio/WavFixture.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <sys/stat.h>
+#include <thread>
+#include <unistd.h>
+
+namespace mirelo::audio::test {
+namespace {
+
+namespace fs = std::filesystem;
+using namespace std::chrono_literals;
+using namespace std::string_literals;
+
+constexpr std::int16_t LevelA = 8000;
+constexpr std::int16_t LevelB = -12000;
+
+class SndPlaySoundTest : public ::testing::Test {
+  protected:
+    static void SetUpTestSuite() {
+        char pattern[] = "/tmp/mirelo-audio-XXXXXX";
+        dir = mkdtemp(pattern);
+        // Read by SDL when the first sound opens the device.
+        setenv("SDL_AUDIODRIVER", "disk", 1);
+        setenv("SDL_DISKAUDIOFILE", (dir + "/device.raw").c_str(), 1);
+        setenv("SDL_DISKAUDIODELAY", "5", 1); // a 1024-frame buffer every 5 ms: faster than life
+    }
+    static void TearDownTestSuite() { fs::remove_all(dir); }
+
+    static std::string Path(const std::string& name) { return dir + "/" + name; }
+    static std::string Sound(const std::string& name, const std::string& bytes) {
+        WriteFile(Path(name), bytes);
+        return Path(name);
+    }
+
+    static std::uintmax_t DeviceBytes() {
+        std::error_code error;
+        std::uintmax_t size = fs::file_size(dir + "/device.raw", error);
+        return error ? 0 : size;
+    }
+    static std::size_t FrameBytes() { return std::size_t(sdl::Status().channels) * 2; }
+
+    // Ends any sound and waits until the device has written a few buffers past it; returns
+    // the place in the device file from which what follows belongs to the test.
+    static std::uintmax_t Settle() {
+        sndPlaySound(nullptr, 0);
+        if (!sdl::Status().open) return 0;
+        return WaitForGrowth(DeviceBytes(), 4);
+    }
+    static std::uintmax_t WaitForGrowth(std::uintmax_t from, int buffers) {
+        const std::uintmax_t want =
+            from + std::uintmax_t(buffers) * sdl::Status().bufferFrames * FrameBytes();
+        const auto deadline = std::chrono::steady_clock::now() + 5s;
+        while (DeviceBytes() < want && std::chrono::steady_clock::now() < deadline)
+            std::this_thread::sleep_for(1ms);
+        return DeviceBytes();
+    }
+    static void WaitUntil(const std::function<bool()>& done) {
+        const auto deadline = std::chrono::steady_clock::now() + 5s;
+        while (!done() && std::chrono::steady_clock::now() < deadline)
+            std::this_thread::sleep_for(1ms);
+    }
+
+    // The first channel of every frame the device was given from `from` on.
+    static std::vector<std::int16_t> Output(std::uintmax_t from) {
+        std::ifstream in(dir + "/device.raw", std::ios::binary);
+        in.seekg(std::streamoff(from));
+        std::string bytes((std::istreambuf_iterator<char>(in)), {});
+        std::vector<std::int16_t> frames;
+        for (std::size_t at = 0; at + FrameBytes() <= bytes.size(); at += FrameBytes())
+            frames.push_back(
+                std::int16_t(std::uint8_t(bytes[at]) | std::uint8_t(bytes[at + 1]) << 8));
+        return frames;
+    }
+    static std::size_t Count(const std::vector<std::int16_t>& frames, std::int16_t level) {
+        return std::size_t(std::count_if(frames.begin(), frames.end(), [&](std::int16_t s) {
+            return std::abs(s - level) <= 16;
+        }));
+    }
+    static std::size_t Sounding(const std::vector<std::int16_t>& frames) {
+        return frames.size() - Count(frames, 0);
+    }
+
+    static inline std::string dir;
+};
+
+// The device runs at the rate it was asked for on the disk driver, so frames can be counted.
+TEST_F(SndPlaySoundTest, SyncPlaysToTheEndBeforeTheNextRequest) {
+    const std::string a = Sound("a.wav", ConstantWav(LevelA, 0.3));
+    const std::string b = Sound("b.wav", ConstantWav(LevelB, 0.3));
+    const std::uintmax_t from = Settle();
+    ASSERT_TRUE(sndPlaySound(a.c_str(), SND_SYNC | SND_NODEFAULT));
+    ASSERT_TRUE(sndPlaySound(b.c_str(), SND_ASYNC | SND_NODEFAULT));
+    WaitForGrowth(DeviceBytes(), 30);
+    ASSERT_EQ(sdl::Status().frequency, 44100);
+    const std::vector<std::int16_t> out = Output(from);
+    EXPECT_EQ(Count(out, LevelA), std::size_t(0.3 * 44100));
+    EXPECT_GT(Count(out, LevelB), 0u);
+}
+
+TEST_F(SndPlaySoundTest, AsyncReturnsWhileTheSoundIsStillPlaying) {
+    const std::string a = Sound("a.wav", ConstantWav(LevelA, 3.0));
+    const std::uintmax_t from = Settle();
+    ASSERT_TRUE(sndPlaySound(a.c_str(), SND_ASYNC | SND_NODEFAULT));
+    EXPECT_LT(Count(Output(from), LevelA), std::size_t(3.0 * 44100));
+    WaitUntil([&] { return Count(Output(from), LevelA) > 0; });
+    EXPECT_GT(Count(Output(from), LevelA), 0u);
+    sndPlaySound(nullptr, 0);
+}
+
+// Every request ends the sound before it, a silent one included.
+TEST_F(SndPlaySoundTest, ANewRequestCutsTheSoundPlaying) {
+    const std::string a = Sound("a.wav", ConstantWav(LevelA, 3.0));
+    const std::string b = Sound("b.wav", ConstantWav(LevelB, 0.2));
+    struct Case {
+        std::string next;
+        UINT flags;
+        std::size_t framesOfNext;
+    } cases[] = {
+        {b, SND_SYNC | SND_NODEFAULT, std::size_t(0.2 * 44100)},
+        {"<none>", SND_SYNC | SND_NODEFAULT, 0},
+        {Path("missing.wav"), SND_ASYNC | SND_NODEFAULT, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.next);
+        const std::uintmax_t from = Settle();
+        ASSERT_TRUE(sndPlaySound(a.c_str(), SND_ASYNC | SND_NODEFAULT));
+        WaitUntil([&] { return Count(Output(from), LevelA) > 0; });
+        sndPlaySound(c.next.c_str(), c.flags);
+        WaitForGrowth(DeviceBytes(), 20);
+        const std::vector<std::int16_t> out = Output(from);
+        EXPECT_LT(Count(out, LevelA), std::size_t(1.0 * 44100));
+        EXPECT_EQ(Count(out, LevelB), c.framesOfNext);
+        // Nothing of the first sound comes back after it was cut.
+        const auto lastA = std::find_if(out.rbegin(), out.rend(),
+                                        [](std::int16_t s) { return std::abs(s - LevelA) <= 16; });
+        const std::size_t afterA = std::size_t(lastA - out.rbegin());
+        EXPECT_GT(afterA, std::size_t(sdl::Status().bufferFrames) * 10);
+    }
+}
+
+TEST_F(SndPlaySoundTest, NoPlayableFileGivesSilenceOrTheDefaultSound) {
+    struct Case {
+        std::string name;
+        UINT flags;
+        bool sounds;
+    } cases[] = {
+        {"<none>", SND_SYNC | SND_NODEFAULT, false},
+        {"<none>", SND_ASYNC | SND_NODEFAULT, false},
+        {Path("missing.wav"), SND_SYNC | SND_NODEFAULT, false},
+        {"missing-everywhere.wav", SND_SYNC | SND_NODEFAULT, false},
+        {"", SND_SYNC | SND_NODEFAULT, false},
+        {"<none>", SND_SYNC, true},
+        {Path("missing.wav"), SND_SYNC, true},
+        {"missing-everywhere.wav", SND_ASYNC, true},
+    };
+    // Open the device first, so that a silent request has something to be silent on.
+    ASSERT_TRUE(sndPlaySound("<none>", SND_ASYNC));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name + (c.flags & SND_NODEFAULT ? " without default" : " with default"));
+        const std::uintmax_t from = Settle();
+        EXPECT_EQ(sndPlaySound(c.name.c_str(), c.flags), c.sounds ? TRUE : FALSE);
+        WaitForGrowth(DeviceBytes(), 30); // longer than the default sound
+        const std::size_t sounding = Sounding(Output(from));
+        if (c.sounds)
+            EXPECT_GT(sounding, std::size_t(0.2 * 44100)); // the default sound lasts 0.35 s
+        else
+            EXPECT_EQ(sounding, 0u);
+    }
+}
+
+// Each of these leads to no playable sound; none may hang, crash or read what it should not.
+TEST_F(SndPlaySoundTest, BadInputIsSilentOrTheDefaultSound) {
+    const std::string good = ConstantWav(LevelA, 0.1);
+    auto damaged = [&](std::size_t at, std::uint32_t value) {
+        std::string bytes = good;
+        SetLe32(bytes, at, value);
+        return bytes;
+    };
+    std::string zeroChannels = good;
+    zeroChannels[22] = zeroChannels[23] = 0;
+    std::string chunkPastEnd =
+        good.substr(0, 12) + "LIST" + std::string("\xF0\xFF\xFF\xFF", 4) + good.substr(12);
+    SetLe32(chunkPastEnd, 4, std::uint32_t(chunkPastEnd.size() - 8));
+
+    fs::create_directory(Path("folder.wav"));
+    ASSERT_EQ(mkfifo(Path("fifo.wav").c_str(), 0600), 0);
+    {
+        std::ofstream huge(Path("huge.wav"), std::ios::binary);
+        huge << good;
+    }
+    fs::resize_file(Path("huge.wav"), (std::uintmax_t(64) << 20) + 1);
+
+    struct Case {
+        std::string label;
+        std::string path;
+    } cases[] = {
+        {"a directory", Path("folder.wav")},
+        {"a FIFO", Path("fifo.wav")},
+        {"a device", "/dev/zero"},
+        {"a file over 64 MB", Path("huge.wav")},
+        {"an empty file", Sound("empty.wav", "")},
+        {"a cut header", Sound("header.wav", good.substr(0, 30))},
+        {"a data chunk cut short", Sound("short.wav", good.substr(0, 44 + 100))},
+        {"a RIFF size past the end", Sound("riff.wav", damaged(4, 0x7FFFFFF0))},
+        {"a data size past the end", Sound("data.wav", damaged(40, 0x7FFFFFF0))},
+        {"a chunk size past the end", Sound("chunk.wav", chunkPastEnd)},
+        {"0 channels", Sound("mono0.wav", zeroChannels)},
+        {"a rate of 0", Sound("rate0.wav", damaged(24, 0))},
+        {"an unknown format", Sound("format.wav", MakeWav({0x1234, 1, 44100, 16}, "abcd"))},
+        {"0 bits per sample", Sound("bits0.wav", MakeWav({1, 1, 44100, 0}, "abcd"))},
+        {"255 channels", Sound("many.wav", MakeWav({1, 255, 44100, 16}, std::string(510, '\0')))},
+        {"not a WAV", Sound("text.wav", "RIFF\x10\0\0\0AVI LIST\x04\0\0\0abcd"s)},
+    };
+    const std::uintmax_t from = Settle();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        EXPECT_FALSE(sndPlaySound(c.path.c_str(), SND_SYNC | SND_NODEFAULT));
+        EXPECT_FALSE(sndPlaySound(c.path.c_str(), SND_ASYNC | SND_NODEFAULT));
+    }
+    WaitForGrowth(DeviceBytes(), 10);
+    EXPECT_EQ(Sounding(Output(from)), 0u);
+
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        EXPECT_TRUE(sndPlaySound(c.path.c_str(), SND_ASYNC)); // the default sound
+    }
+    sndPlaySound(nullptr, 0);
+}
+
+// Files that are unusual but whole still play.
+TEST_F(SndPlaySoundTest, UnusualButSoundFilesPlay) {
+    std::string trailing = ConstantWav(LevelA, 0.1) + "trailing bytes past the RIFF chunk";
+    std::string odd = MakeWav({1, 1, 44100, 16}, std::string(2 * 4410, '\x40'));
+    // An odd-sized chunk before "fmt ", padded to an even length.
+    odd = odd.substr(0, 12) + "junk" + std::string("\x03\0\0\0xyz\0", 8) + odd.substr(12);
+    SetLe32(odd, 4, std::uint32_t(odd.size() - 8));
+    std::string eightBitStereo;
+    for (int i = 0; i < 11025 / 10; ++i)
+        eightBitStereo += "\xC0\xC0";
+    struct Case {
+        const char* label;
+        std::string bytes;
+    } cases[] = {
+        {"bytes after the RIFF chunk", trailing},
+        {"an odd-sized chunk first", odd},
+        {"8-bit stereo at 11025 Hz", MakeWav({1, 2, 11025, 8}, eightBitStereo)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        const std::uintmax_t from = Settle();
+        EXPECT_TRUE(sndPlaySound(Sound("unusual.wav", c.bytes).c_str(), SND_SYNC | SND_NODEFAULT));
+        WaitForGrowth(DeviceBytes(), 4);
+        EXPECT_GT(Sounding(Output(from)), std::size_t(0.05 * 44100));
+    }
+}
+
+} // namespace
+} // namespace mirelo::audio::test
