@@ -1,0 +1,238 @@
+// PatBlt, BitBlt and StretchBlt: every ternary code through the row kernels, with the
+// monochrome/colour conversions and clipping to both surfaces.
+#include "BlitKernels.h"
+#include "DeviceContext.h"
+#include "Gdi.h"
+#include "Rop.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <optional>
+#include <vector>
+
+using namespace mirelo::gdi;
+
+namespace {
+
+// Where the source pixels of a blit come from and how they become destination pixels.
+struct Source {
+    const Surface* surface = nullptr;
+    enum class Convert { None, MonoToColour, ColourToMono } convert = Convert::None;
+    std::uint32_t zeroPixel = 0; // mono to colour: 0 bits (the text colour)
+    std::uint32_t onePixel = 0;  // mono to colour: 1 bits (the background colour)
+    std::uint32_t bkPixel = 0;   // colour to mono: this colour becomes white
+
+    std::uint32_t fetch(int x, int y) const {
+        switch (convert) {
+        case Convert::None:
+            return readPixel(*surface, x, y);
+        case Convert::MonoToColour:
+            return monoBit(*surface, x, y) ? onePixel : zeroPixel;
+        case Convert::ColourToMono:
+            return surface->row(y)[x] == bkPixel ? monoWhite : monoBlack;
+        }
+        return 0;
+    }
+};
+
+Source sourceFor(const DeviceContext& dst, const DeviceContext& src, const Surface& pixels) {
+    Source s;
+    s.surface = &pixels;
+    const bool dstMono = dst.isMono();
+    if (pixels.isMono() && !dstMono) {
+        // Monochrome onto colour: 0 bits take the destination's text colour, 1 bits its
+        // background colour.
+        s.convert = Source::Convert::MonoToColour;
+        s.zeroPixel = toPixel(dst.textColor);
+        s.onePixel = toPixel(dst.bkColor);
+    } else if (!pixels.isMono() && dstMono) {
+        // Colour onto monochrome: the source's background colour becomes white, all else black.
+        s.convert = Source::Convert::ColourToMono;
+        s.bkPixel = toPixel(src.bkColor);
+    }
+    return s;
+}
+
+// A copy of the part of a surface that a blit reads, for blits within one surface.
+Surface copyOf(const Surface& s, const RECT& r, int& xOrigin, int& yOrigin) {
+    Surface copy(r.right - r.left, r.bottom - r.top, s.format());
+    for (int y = r.top; y < r.bottom; ++y)
+        for (int x = r.left; x < r.right; ++x)
+            writePixel(copy, x - r.left, y - r.top, readPixel(s, x, y));
+    xOrigin = r.left;
+    yOrigin = r.top;
+    return copy;
+}
+
+bool intersects(const RECT& a, const RECT& b) {
+    return a.left < b.right && b.left < a.right && a.top < b.bottom && b.top < a.bottom;
+}
+
+std::uint32_t maskFor(const Surface& s) {
+    return s.isMono() ? monoWhite : rgbMask;
+}
+
+// Runs the kernel over dest rows [r.top, r.bottom) and columns [r.left, r.right); the source
+// pixel of dest (x, y) is (cols[x - r.left], rows[y - r.top]). No source: pattern only.
+void runRows(Surface& dst, const RECT& r, std::uint8_t code, std::uint32_t pattern,
+             const Source* src, const std::vector<int>& cols, const std::vector<int>& rows) {
+    const int n = r.right - r.left;
+    const BlitKernel kernel = kernelFor(code);
+    const std::uint32_t mask = maskFor(dst);
+    std::vector<std::uint32_t> sBuf(src ? n : 0);
+    std::vector<std::uint32_t> dBuf(dst.isMono() ? n : 0);
+    for (int y = r.top; y < r.bottom; ++y) {
+        std::uint32_t* d = dst.isMono() ? dBuf.data() : dst.row(y) + r.left;
+        if (dst.isMono())
+            for (int i = 0; i < n; ++i)
+                d[i] = readPixel(dst, r.left + i, y);
+        const std::uint32_t* s = nullptr;
+        if (src) {
+            const int sy = rows[y - r.top];
+            for (int i = 0; i < n; ++i)
+                sBuf[i] = src->fetch(cols[i], sy);
+            s = sBuf.data();
+        }
+        kernel(d, s, pattern, n, mask, code);
+        if (dst.isMono())
+            for (int i = 0; i < n; ++i)
+                setMonoBit(dst, r.left + i, y, d[i] & 1);
+    }
+}
+
+// The destination range along one axis and the source index of each of its pixels. Each
+// destination pixel takes the source pixel under its centre, mirrored when the two extents
+// differ in sign; pixels outside either surface are dropped.
+struct Axis {
+    int first = 0;
+    std::vector<int> source;
+};
+Axis mapAxis(int d, int dLen, int s, int sLen, int dLimit, int sLimit) {
+    const bool flip = (dLen < 0) != (sLen < 0);
+    if (dLen < 0) d += dLen, dLen = -dLen;
+    if (sLen < 0) s += sLen, sLen = -sLen;
+    Axis a;
+    a.first = d;
+    for (int i = 0; i < dLen; ++i) {
+        int j = int((std::int64_t(2) * i + 1) * sLen / (std::int64_t(2) * dLen));
+        if (flip) j = sLen - 1 - j;
+        const int dx = d + i, sx = s + j;
+        if (dx < 0 || dx >= dLimit || sx < 0 || sx >= sLimit) {
+            if (a.source.empty()) a.first = dx + 1;
+            continue;
+        }
+        a.source.push_back(sx);
+    }
+    return a;
+}
+
+std::optional<std::uint32_t> patternOf(const DeviceContext& dc, std::uint8_t code) {
+    if (!rop3UsesPattern(code)) return std::uint32_t(0);
+    if (dc.brush()->hollow) return std::nullopt; // nothing to paint with
+    return dc.pixelFor(dc.brush()->color);
+}
+
+RECT ordered(int x, int y, int w, int h) {
+    RECT r{x, y, x + w, y + h};
+    if (w < 0) std::swap(r.left, r.right);
+    if (h < 0) std::swap(r.top, r.bottom);
+    return r;
+}
+
+} // namespace
+
+BOOL PatBlt(HDC hdc, int x, int y, int width, int height, DWORD rop) {
+    DeviceContext* dc = liveDC(hdc);
+    if (!dc) return FALSE;
+    const std::uint8_t code = rop3Code(rop);
+    if (rop3UsesSource(code)) return FALSE;
+    const auto pattern = patternOf(*dc, code);
+    const RECT r = dc->clip(ordered(x, y, width, height));
+    if (!pattern || r.left == r.right) return TRUE;
+    Surface& dst = *dc->surface();
+    const int n = r.right - r.left;
+    std::vector<int> cols(n);
+    runRows(dst, r, code, *pattern, nullptr, cols, {});
+    dc->damage(r);
+    return TRUE;
+}
+
+int FillRect(HDC hdc, const RECT* rect, HBRUSH brush) {
+    DeviceContext* dc = liveDC(hdc);
+    Brush* b = live<Brush>(brush);
+    if (!dc || !rect || !b) return FALSE;
+    if (rect->right <= rect->left || rect->bottom <= rect->top || b->hollow) return TRUE;
+    const RECT r = dc->clip(*rect);
+    if (r.left == r.right) return TRUE;
+    runRows(*dc->surface(), r, rop3Code(PATCOPY), dc->pixelFor(b->color), nullptr, {}, {});
+    dc->damage(r);
+    return TRUE;
+}
+
+namespace {
+
+BOOL blit(HDC hdst, int x, int y, int w, int h, HDC hsrc, int sx, int sy, int sw, int sh,
+          DWORD rop) {
+    DeviceContext* dc = liveDC(hdst);
+    if (!dc) return FALSE;
+    const std::uint8_t code = rop3Code(rop);
+    if (!rop3UsesSource(code)) return PatBlt(hdst, x, y, w, h, rop);
+    DeviceContext* sdc = liveDC(hsrc);
+    if (!sdc || !sdc->surface()) return FALSE;
+    const auto pattern = patternOf(*dc, code);
+    Surface* dst = dc->surface();
+    if (!pattern || !dst || w == 0 || h == 0 || sw == 0 || sh == 0) return TRUE;
+    const Surface* src = sdc->surface();
+
+    const Axis cols = mapAxis(x, w, sx, sw, dst->width(), src->width());
+    const Axis rows = mapAxis(y, h, sy, sh, dst->height(), src->height());
+    if (cols.source.empty() || rows.source.empty()) return TRUE;
+    const RECT r{cols.first, rows.first, cols.first + int(cols.source.size()),
+                 rows.first + int(rows.source.size())};
+    std::vector<int> srcCols = cols.source, srcRows = rows.source;
+
+    // A blit within one surface reads its source as it was before the blit began.
+    const auto [cx0, cx1] = std::minmax_element(srcCols.begin(), srcCols.end());
+    const auto [cy0, cy1] = std::minmax_element(srcRows.begin(), srcRows.end());
+    const RECT read{*cx0, *cy0, *cx1 + 1, *cy1 + 1};
+    Surface copy;
+    const Surface* pixels = src;
+    if (src == dst && intersects(read, r)) {
+        int ox = 0, oy = 0;
+        copy = copyOf(*src, read, ox, oy);
+        for (int& c : srcCols)
+            c -= ox;
+        for (int& c : srcRows)
+            c -= oy;
+        pixels = &copy;
+    }
+
+    const Source source = sourceFor(*dc, *sdc, *pixels);
+    const bool straight = w == sw && h == sh && w > 0 && h > 0;
+    if (straight && source.convert == Source::Convert::None && !dst->isMono()) {
+        // Same format, same size: the kernel runs on the rows themselves.
+        const BlitKernel kernel = kernelFor(code);
+        const int n = r.right - r.left;
+        for (int yy = r.top; yy < r.bottom; ++yy) {
+            const std::uint32_t* s = pixels->row(srcRows[yy - r.top]) + srcCols[0];
+            kernel(dst->row(yy) + r.left, s, *pattern, n, rgbMask, code);
+        }
+    } else {
+        runRows(*dst, r, code, *pattern, &source, srcCols, srcRows);
+    }
+    dc->damage(r);
+    return TRUE;
+}
+
+} // namespace
+
+BOOL BitBlt(HDC dst, int x, int y, int width, int height, HDC src, int xSrc, int ySrc, DWORD rop) {
+    if (width < 0 || height < 0) return FALSE;
+    return blit(dst, x, y, width, height, src, xSrc, ySrc, width, height, rop);
+}
+
+BOOL StretchBlt(HDC dst, int x, int y, int width, int height, HDC src, int xSrc, int ySrc,
+                int srcWidth, int srcHeight, DWORD rop) {
+    // Every stretch mode maps to the nearest pixel; only COLORONCOLOR is asked for.
+    return blit(dst, x, y, width, height, src, xSrc, ySrc, srcWidth, srcHeight, rop);
+}
