@@ -73,8 +73,10 @@ std::vector<Token> Expand(std::string_view format, const LocaleFormats& formats,
             meaning = "%Y-%m-%d";
             break;
         case 'r':
-            meaning = depth == 0 && !formats.timeFormatAmPm.empty() ? formats.timeFormatAmPm
-                                                                    : "%I:%M:%S %p";
+            // string_view on both sides: a std::string result would be a temporary.
+            meaning = depth == 0 && !formats.timeFormatAmPm.empty()
+                          ? std::string_view(formats.timeFormatAmPm)
+                          : std::string_view("%I:%M:%S %p");
             break;
         default:
             out.push_back(std::move(t));

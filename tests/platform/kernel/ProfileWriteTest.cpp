@@ -1,0 +1,243 @@
+#include "TempConfig.h"
+
+#include "platform/kernel/AtomicFile.h"
+
+#include <cerrno>
+#include <filesystem>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace fs = std::filesystem;
+using ProfileWrite = TempConfig;
+
+namespace {
+
+mode_t ModeOf(const std::string& path) {
+    struct stat st {};
+    return stat(path.c_str(), &st) == 0 ? st.st_mode & 07777 : 0;
+}
+
+// Files in the settings directory other than mirelo.ini: left-over temporary files.
+int StrayFiles(const std::string& dir) {
+    int n = 0;
+    std::error_code ignored;
+    for (const auto& entry : fs::directory_iterator(dir, ignored))
+        if (entry.path().filename() != "mirelo.ini") ++n;
+    return n;
+}
+
+int FailRename(const char*, const char*) {
+    errno = EIO;
+    return -1;
+}
+
+} // namespace
+
+TEST_F(ProfileWrite, SaveKeepsUnknownKeysCommentsAndOrder) {
+    WriteFile("; my notes\r\n[Options]\r\nDigital=0\r\nMyOwnKey = keep me\r\n\r\n"
+              "[Alarms]\r\nCount=3\r\nName3=old\r\n; end\r\n");
+    EXPECT_TRUE(Put("Options", "digital", "1"));
+    EXPECT_TRUE(Put("Options", "NoFrame", "0"));
+    EXPECT_TRUE(Put("Alarms", "Count", "1"));
+    EXPECT_TRUE(Put("Font", "Font Name", "Times New Roman"));
+    EXPECT_EQ(Get("Options", "Digital"), "1"); // reads see pending writes
+    EXPECT_EQ(ReadFile().find("Digital=1"), std::string::npos) << "written before the flush";
+
+    EXPECT_TRUE(Flush());
+    EXPECT_EQ(ReadFile(),
+              "; my notes\n[Options]\nDigital=1\nMyOwnKey = keep me\nNoFrame=0\n\n"
+              "[Alarms]\nCount=1\nName3=old\n; end\n\n[Font]\nFont Name=Times New Roman\n");
+    EXPECT_EQ(StrayFiles(Dir()), 0);
+
+    mirelo::kernel::DiscardProfileCache();
+    EXPECT_EQ(Get("Options", "MyOwnKey"), "keep me");
+    EXPECT_EQ(Get("Font", "Font Name"), "Times New Roman");
+}
+
+TEST_F(ProfileWrite, NullValueRemovesAKeyAndNullKeyASection) {
+    WriteFile("[Options]\nA=1\nB=2\n[Window]\nnLeft=1\n[options]\nA=3\n");
+    EXPECT_TRUE(Put("Options", "A", nullptr));
+    EXPECT_EQ(Get("Options", "A"), "<default>");
+    EXPECT_TRUE(Put("Window", nullptr, nullptr));
+    EXPECT_TRUE(Flush());
+    EXPECT_EQ(ReadFile(), "[Options]\nB=2\n[options]\n");
+}
+
+TEST_F(ProfileWrite, RefusesWritesThatWouldBreakTheFile) {
+    WriteFile("[Visual]\nCaption=Clock\n");
+    struct Case {
+        const char* section;
+        const char* key;
+        const char* value;
+    } cases[] = {
+        {"Visual", "Caption", "two\nlines"},
+        {"Visual", "Caption", "two\rlines"},
+        {"Visual", "Caption", "\r\n[Options]\r\nDigital=1"},
+        {"Visual", "Cap=tion", "x"},
+        {"Visual", "", "x"},
+        {"Visual", "[Options]", "x"},
+        {"Visual", ";x", "x"},
+        {"Vis]ual", "Caption", "x"},
+        {"Vis\nual", "Caption", "x"},
+        {"", "Caption", "x"},
+        {nullptr, "Caption", "x"},
+        {nullptr, nullptr, "x"},
+    };
+    for (const Case& c : cases)
+        EXPECT_FALSE(Put(c.section, c.key, c.value))
+            << (c.section ? c.section : "null") << " / " << (c.key ? c.key : "null");
+    EXPECT_FALSE(WritePrivateProfileString("Visual", "Caption", "x", nullptr));
+    EXPECT_FALSE(WritePrivateProfileString("Visual", "Caption", "x", ""));
+    EXPECT_TRUE(Flush());
+    EXPECT_EQ(ReadFile(), "[Visual]\nCaption=Clock\n");
+    EXPECT_EQ(Get("Visual", "Caption"), "Clock");
+}
+
+TEST_F(ProfileWrite, FirstSaveCreatesAPrivateDirectoryAndFile) {
+    ASSERT_FALSE(fs::exists(Dir()));
+    EXPECT_TRUE(Put("Options", "Digital", "1"));
+    EXPECT_FALSE(fs::exists(Dir())) << "created before the flush";
+    EXPECT_TRUE(mirelo::kernel::FlushProfiles());
+    EXPECT_EQ(ModeOf(Dir()), 0700u);
+    EXPECT_EQ(ModeOf(PathOf()), 0600u);
+    EXPECT_EQ(ReadFile(), "[Options]\nDigital=1\n");
+}
+
+TEST_F(ProfileWrite, SaveKeepsTheFileModeAndItsLink) {
+    WriteFile("[Options]\nDigital=0\n", "real.ini");
+    ASSERT_EQ(chmod(PathOf("real.ini").c_str(), 0640), 0);
+    fs::create_symlink("real.ini", PathOf());
+    EXPECT_TRUE(Put("Options", "Digital", "1"));
+    EXPECT_TRUE(Flush());
+    EXPECT_TRUE(fs::is_symlink(PathOf()));
+    EXPECT_EQ(ReadFile("real.ini"), "[Options]\nDigital=1\n");
+    EXPECT_EQ(ModeOf(PathOf("real.ini")), 0640u);
+}
+
+TEST_F(ProfileWrite, FailedCommitLeavesTheOldFileAndStaysPending) {
+    WriteFile("[Options]\nDigital=0\n");
+    EXPECT_TRUE(Put("Options", "Digital", "1"));
+    mirelo::kernel::SetRenameForTesting(&FailRename);
+    EXPECT_FALSE(Flush());
+    EXPECT_FALSE(mirelo::kernel::FlushProfiles());
+    mirelo::kernel::SetRenameForTesting(nullptr);
+    EXPECT_EQ(ReadFile(), "[Options]\nDigital=0\n");
+    EXPECT_EQ(StrayFiles(Dir()), 0) << "temporary file left behind";
+
+    EXPECT_TRUE(Flush()); // the writes were kept for the next try
+    EXPECT_EQ(ReadFile(), "[Options]\nDigital=1\n");
+}
+
+TEST_F(ProfileWrite, UnwritableDirectoryFailsTheFlush) {
+    if (geteuid() == 0) GTEST_SKIP() << "permissions do not bind root";
+    WriteFile("[Options]\nDigital=0\n");
+    ASSERT_EQ(chmod(Dir().c_str(), 0500), 0);
+    EXPECT_TRUE(Put("Options", "Digital", "1"));
+    EXPECT_FALSE(Flush());
+    EXPECT_EQ(ReadFile(), "[Options]\nDigital=0\n");
+}
+
+TEST_F(ProfileWrite, SettingsDirectoryThatCannotBeCreatedFailsTheFlush) {
+    std::ofstream(root_ + "/file") << "not a directory";
+    setenv("XDG_CONFIG_HOME", (root_ + "/file").c_str(), 1);
+    mirelo::kernel::DiscardProfileCache();
+    EXPECT_TRUE(Put("Options", "Digital", "1"));
+    EXPECT_FALSE(Flush());
+}
+
+TEST_F(ProfileWrite, AFileThatCannotBeReadIsNeverReplaced) {
+    fs::create_directories(PathOf()); // a directory where the file should be
+    EXPECT_TRUE(Put("Options", "Digital", "1"));
+    EXPECT_FALSE(Flush());
+    EXPECT_TRUE(fs::is_directory(PathOf()));
+
+    fs::remove(PathOf());
+    ASSERT_EQ(mkfifo(PathOf().c_str(), 0600), 0);
+    mirelo::kernel::DiscardProfileCache();
+    EXPECT_TRUE(Put("Options", "Digital", "1"));
+    EXPECT_FALSE(Flush());
+    EXPECT_TRUE(fs::is_fifo(PathOf()));
+}
+
+TEST_F(ProfileWrite, PendingWritesWinOverAnOutsideChange) {
+    WriteFile("[Options]\nDigital=0\nA=1\n");
+    EXPECT_TRUE(Put("Options", "Digital", "1"));
+    WriteFile("[Options]\nDigital=7\nA=2\nB=3\n");
+    EXPECT_EQ(Get("Options", "Digital"), "1");
+    EXPECT_EQ(Get("Options", "B"), "<default>");
+    EXPECT_TRUE(Flush());
+    EXPECT_EQ(ReadFile(), "[Options]\nDigital=1\nA=1\n");
+}
+
+TEST_F(ProfileWrite, FlushProfilesCommitsEveryFileAndNothingTwice) {
+    EXPECT_TRUE(WritePrivateProfileString("intl", "sTime", ".", "win.ini"));
+    EXPECT_TRUE(Put("Options", "Digital", "1"));
+    EXPECT_TRUE(mirelo::kernel::FlushProfiles());
+    EXPECT_EQ(ReadFile("win.ini"), "[intl]\nsTime=.\n");
+    EXPECT_EQ(ReadFile(), "[Options]\nDigital=1\n");
+
+    // Writing what is already there leaves the file alone.
+    struct stat before {};
+    stat(PathOf().c_str(), &before);
+    EXPECT_TRUE(Put("Options", "Digital", "1"));
+    EXPECT_TRUE(mirelo::kernel::FlushProfiles());
+    struct stat after {};
+    stat(PathOf().c_str(), &after);
+    EXPECT_EQ(before.st_ino, after.st_ino);
+}
+
+TEST_F(ProfileWrite, ExitFlushesPendingWrites) {
+    EXPECT_EXIT(
+        {
+            Put("Options", "Digital", "1");
+            std::exit(0);
+        },
+        ::testing::ExitedWithCode(0), "");
+    EXPECT_EQ(ReadFile(), "[Options]\nDigital=1\n");
+}
+
+TEST_F(ProfileWrite, FullPathsAreUsedAsTheyStand) {
+    std::string path = root_ + "/elsewhere.ini";
+    EXPECT_EQ(mirelo::kernel::ProfilePath(path.c_str()), path);
+    EXPECT_EQ(mirelo::kernel::ProfilePath("mirelo.ini"), PathOf());
+    EXPECT_TRUE(WritePrivateProfileString("A", "k", "v", path.c_str()));
+    EXPECT_TRUE(WritePrivateProfileString(nullptr, nullptr, nullptr, path.c_str()));
+    char buf[8];
+    mirelo::kernel::DiscardProfileCache();
+    GetPrivateProfileString("a", "K", "", buf, 8, path.c_str());
+    EXPECT_STREQ(buf, "v");
+    EXPECT_FALSE(fs::exists(Dir()));
+}
+
+TEST(SettingsDirectory, FollowsTheXdgRules) {
+    const char* oldXdg = std::getenv("XDG_CONFIG_HOME");
+    std::string savedXdg = oldXdg ? oldXdg : "";
+    const char* oldHome = std::getenv("HOME");
+    std::string savedHome = oldHome ? oldHome : "";
+    setenv("HOME", "/home/someone", 1);
+    struct Case {
+        const char* xdg; // nullptr: unset
+        const char* expected;
+    } cases[] = {
+        {"/cfg", "/cfg/mirelo"},
+        {"/cfg/", "/cfg/mirelo"},
+        {nullptr, "/home/someone/.config/mirelo"},
+        {"", "/home/someone/.config/mirelo"},
+        {"relative/dir", "/home/someone/.config/mirelo"},
+    };
+    for (const Case& c : cases) {
+        if (c.xdg)
+            setenv("XDG_CONFIG_HOME", c.xdg, 1);
+        else
+            unsetenv("XDG_CONFIG_HOME");
+        EXPECT_EQ(mirelo::kernel::SettingsDirectory(), c.expected) << (c.xdg ? c.xdg : "unset");
+    }
+    if (oldXdg)
+        setenv("XDG_CONFIG_HOME", savedXdg.c_str(), 1);
+    else
+        unsetenv("XDG_CONFIG_HOME");
+    if (oldHome)
+        setenv("HOME", savedHome.c_str(), 1);
+    else
+        unsetenv("HOME");
+}
