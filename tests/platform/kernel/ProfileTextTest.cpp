@@ -47,7 +47,9 @@ TEST(ProfileText, ReadsWhatTheFileSays) {
         ProfileText text = ProfileText::Parse(c.text);
         auto found = text.Find(c.section, c.key);
         ASSERT_EQ(found.has_value(), c.expected.has_value()) << c.name;
-        if (found) EXPECT_EQ(std::string(*found), *c.expected) << c.name;
+        if (found) {
+            EXPECT_EQ(std::string(*found), *c.expected) << c.name;
+        }
     }
 }
 
