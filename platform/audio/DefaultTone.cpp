@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <numbers>
 
 namespace mirelo::audio {
 
@@ -35,8 +36,8 @@ std::vector<std::int16_t> DefaultTone() {
             // A quick rise avoids a click; the fall reaches silence at the note's end.
             const double rise = t < Attack ? t / Attack : 1.0;
             const double fall = std::pow(1.0 - double(i) / count, 2.0);
-            const double wave = std::sin(2 * M_PI * note.frequency * t) +
-                                0.3 * std::sin(2 * M_PI * 2 * note.frequency * t);
+            const double wave = std::sin(2 * std::numbers::pi * note.frequency * t) +
+                                0.3 * std::sin(2 * std::numbers::pi * 2 * note.frequency * t);
             mix[std::size_t(first + i)] += rise * fall * wave / 1.3;
         }
     }
