@@ -3,6 +3,7 @@
 #pragma once
 
 #include "Window.h"
+#include "platform/gdi/GdiDefs.h"
 
 #include <memory>
 #include <string>
@@ -21,6 +22,8 @@ class TApplication {
     void SetMainWindow(TFrameWindow* window); // takes ownership
     TFrameWindow* GetMainWindow() const { return mainWindow_.get(); }
     const char* GetName() const { return name_.c_str(); }
+    // The program's resources are built in: one instance, named by no handle.
+    HINSTANCE GetInstance() const { return nullptr; }
     // Three-dimensional dialog controls: Qt draws native controls already.
     void EnableCtl3d(bool enable = true) { ctl3d_ = enable; }
 

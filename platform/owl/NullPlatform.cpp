@@ -25,6 +25,7 @@ void NullWindowPeer::resizeClient(UINT sizeType) {
     if (s.cx == surface.width() && s.cy == surface.height() && sizeType == SIZE_RESTORED && !iconic)
         return;
     surface.resize(s.cx, s.cy);
+    sizeDelivered = true;
     DeliverMessage(window, WM_SIZE, sizeType, MAKELPARAM(s.cx, s.cy));
 }
 
@@ -40,6 +41,7 @@ void NullWindowPeer::moveWindow(int x, int y, int width, int height) {
     SIZE s = clientSizeFor(width, height);
     if (s.cx != surface.width() || s.cy != surface.height()) {
         surface.resize(s.cx, s.cy);
+        sizeDelivered = true;
         DeliverMessage(window, WM_SIZE, zoomed ? SIZE_MAXIMIZED : SIZE_RESTORED,
                        MAKELPARAM(s.cx, s.cy));
     }
@@ -47,6 +49,14 @@ void NullWindowPeer::moveWindow(int x, int y, int width, int height) {
 
 void NullWindowPeer::show(int cmd) {
     showCommands.push_back(cmd);
+    // A window's first showing tells it its size, as the original platform did.
+    if (!sizeDelivered && cmd != SW_HIDE && cmd != SW_SHOWMINIMIZED && cmd != SW_MINIMIZE &&
+        cmd != SW_SHOWMAXIMIZED) {
+        visible = true;
+        sizeDelivered = true;
+        DeliverMessage(window, WM_SIZE, SIZE_RESTORED,
+                       MAKELPARAM(surface.width(), surface.height()));
+    }
     switch (cmd) {
     case SW_HIDE:
         visible = false;

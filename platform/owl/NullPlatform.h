@@ -58,6 +58,7 @@ class NullWindowPeer : public WindowPeer {
     bool menuBar = false, captured = false;
     bool pendingPaint = false, pendingErase = false;
     bool cursorClipped = false;
+    bool sizeDelivered = false;
     RECT cursorClip{};
     std::map<UINT, UINT> timers;
     std::vector<int> showCommands;

@@ -263,6 +263,7 @@ void QtWindowPeer::moveWindow(int x, int y, int width, int height) {
     SIZE c = clientSizeForOuter(width, height);
     if (!iconic_ && (c.cx != surface_.width() || c.cy != surface_.height())) {
         surface_.resize(c.cx, c.cy);
+        sizeDelivered_ = true;
         deliver(WM_SIZE, SIZE_RESTORED, MAKELPARAM(c.cx, c.cy));
     }
 }
@@ -281,6 +282,12 @@ void QtWindowPeer::learnFrameMargins() {
 }
 
 void QtWindowPeer::show(int cmd) {
+    // A window's first showing tells it its size, as the original platform did.
+    if (!sizeDelivered_ && cmd != SW_HIDE && cmd != SW_SHOWMINIMIZED && cmd != SW_MINIMIZE &&
+        cmd != SW_SHOWMAXIMIZED) {
+        sizeDelivered_ = true;
+        deliver(WM_SIZE, SIZE_RESTORED, MAKELPARAM(surface_.width(), surface_.height()));
+    }
     switch (cmd) {
     case SW_HIDE:
         frame_->hide();
@@ -409,6 +416,7 @@ void QtWindowPeer::clientResized() {
     const int w = int(client_->width() * s), h = int(client_->height() * s);
     if (w == surface_.width() && h == surface_.height()) return;
     surface_.resize(w, h);
+    sizeDelivered_ = true;
     deliver(WM_SIZE, frame_->isMaximized() ? SIZE_MAXIMIZED : SIZE_RESTORED, MAKELPARAM(w, h));
 }
 
@@ -417,6 +425,7 @@ void QtWindowPeer::frameStateChanged() {
     const bool nowIconic = frame_->isMinimized();
     if (nowIconic == iconic_) return;
     iconic_ = nowIconic;
+    sizeDelivered_ = true;
     if (iconic_) {
         surface_.resize(kIconSize, kIconSize);
         deliver(WM_SIZE, SIZE_MINIMIZED, MAKELPARAM(kIconSize, kIconSize));

@@ -110,6 +110,7 @@ class QtWindowPeer : public WindowPeer {
     bool frameless_ = false;
     bool destroyed_ = false;
     bool everExposed_ = false;
+    bool sizeDelivered_ = false;
     bool paintQueued_ = false;
     bool eraseQueued_ = false;
     bool iconic_ = false;

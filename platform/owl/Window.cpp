@@ -180,6 +180,10 @@ void TWindow::ReleaseCapture() {
     if (peer_) peer_->setCapture(false);
 }
 
+void TWindow::ClipCursor(const RECT* rect) {
+    if (peer_) peer_->clipCursor(rect);
+}
+
 POINT TWindow::ScreenToClient(POINT p) const {
     POINT o = peer_ ? peer_->clientOrigin() : POINT{};
     return {p.x - o.x, p.y - o.y};

@@ -78,6 +78,8 @@ class TWindow {
     void Invalidate(bool erase = true) { InvalidateRect(nullptr, erase); }
     void SetCapture();
     void ReleaseCapture();
+    // Confines the mouse cursor to a screen rectangle; nullptr frees it.
+    void ClipCursor(const RECT* rect);
     POINT ScreenToClient(POINT p) const;
     POINT ClientToScreen(POINT p) const;
     int GetSystemMetrics(int index) const;

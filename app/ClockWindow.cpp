@@ -1,0 +1,120 @@
+#include "ClockWindow.h"
+
+#include "Commands.h"
+#include "platform/owl/Application.h"
+#include "platform/owl/ClientDC.h"
+#include "platform/owl/DC.h"
+#include "platform/owl/GdiObjects.h"
+#include "timefmt/SystemTime.h"
+
+DEFINE_RESPONSE_TABLE(TClockWindow, TFrameWindow)
+EV_MESSAGE(WM_TIMER, EvTimer), EV_MESSAGE(WM_QUERYDRAGICON, EvQueryDragIcon),
+    EV_MESSAGE(WM_SIZE, EvSize), EV_MESSAGE(WM_WININICHANGE, EvWinIniChange),
+    EV_MESSAGE(WM_PALETTECHANGED, EvPaletteChanged),
+    EV_MESSAGE(WM_QUERYNEWPALETTE, EvQueryNewPalette), EV_MESSAGE(WM_SETFOCUS, EvSetFocus),
+    EV_COMMAND(CM_FORCEPALETTE, CmForcePalette), END_RESPONSE_TABLE;
+
+namespace {
+constexpr DWORD kFramelessStyle = WS_POPUP | WS_BORDER | WS_SYSMENU | WS_THICKFRAME;
+static_assert(kFramelessStyle == 0x808C0000);
+} // namespace
+
+// `visual`, a member, reads its settings before this body runs, as the first of all.
+TClockWindow::TClockWindow(const char* title) : TFrameWindow(nullptr, title) {
+    timeFormat = std::make_unique<TSystem_time>();
+    backgroundBrush = std::make_unique<TBrush>(GetSysColor(COLOR_WINDOW));
+    ReadOptions();
+    if (noFrame)
+        Attr.Style = kFramelessStyle;
+    else
+        AssignMenu("MAIN");
+    {
+        TScreenDC screen;
+        rop = screen.GetDeviceCaps(NUMCOLORS) < 3 ? NOTSRCCOPY : SRCCOPY;
+    }
+    eventTable = std::make_unique<TEventTable>();
+    LoadEventTable(*eventTable, *timeFormat);
+    if (GetPrivateProfileInt("Window", "Iconized", 0, SettingsFile) != 0)
+        if (auto* app = TApplication::Current()) app->nCmdShow = SW_SHOWMINIMIZED;
+}
+
+TClockWindow::~TClockWindow() {
+    icon.reset();
+    picture.reset();
+    memDC.reset();
+    pictureDib.reset();
+    picturePalette.reset();
+    // The brush is still selected into clientDC: put the DC's own back before freeing it.
+    if (clientDC) clientDC->RestoreBrush();
+    backgroundBrush.reset();
+    clientDC.reset();
+    hourPen.reset();
+    minutePen.reset();
+    secondPen.reset();
+    eventTable.reset();
+    timeFormat.reset();
+    KillTimer(ClockTimerId);
+}
+
+void TClockWindow::SetupWindow() {
+    TFrameWindow::SetupWindow();
+    clientDC = std::make_unique<TClientDC>(*this);
+    RECT client = GetClientRect();
+    ResetFrame(client.right, client.bottom);
+    // Until a picture comes, Max keeps the client area as it is.
+    pictureWidth = std::int16_t(client.right);
+    pictureHeight = std::int16_t(client.bottom);
+    icon = std::make_unique<TIcon>(GetApplication()->GetInstance(),
+                                   digital ? "background2" : "background");
+
+    GetClockTime(previousTime);
+    currentTime = previousTime;
+    GetClockDate(currentDate);
+    UpdateTitle(currentTime, currentDate, true);
+
+    hourPen = std::make_unique<TPen>(visual.handColor, 1);
+    minutePen = std::make_unique<TPen>(visual.handColor, 1);
+    secondPen = std::make_unique<TPen>(RGB(0, 0, 0), 1);
+
+    GetPrivateProfileString("Options", "FileTitle", "", fileTitle, sizeof fileTitle, SettingsFile);
+    if (fileTitle[0] != '\0') LoadPictureFile(fileTitle);
+
+    const int left = GetPrivateProfileInt("Window", "nLeft", -1, SettingsFile);
+    if (left != -1) {
+        const int top = GetPrivateProfileInt("Window", "nTop", -1, SettingsFile);
+        const int width = GetPrivateProfileInt("Window", "nWidth", -1, SettingsFile);
+        const int height = GetPrivateProfileInt("Window", "nHeight", -1, SettingsFile);
+        if (left > 0 && top > 0 && width > 0 && height > 0)
+            MoveWindow(left, top, width, height, false);
+    }
+
+    centerX = std::int16_t(GetPrivateProfileInt("Options", "CenterX", -1, SettingsFile));
+    centerY = std::int16_t(GetPrivateProfileInt("Options", "CenterY", -1, SettingsFile));
+    extentX = std::int16_t(GetPrivateProfileInt("Options", "ExtentX", -1, SettingsFile));
+    extentY = std::int16_t(GetPrivateProfileInt("Options", "ExtentY", -1, SettingsFile));
+    radius = std::int16_t(GetPrivateProfileInt("Options", "Radius", -1, SettingsFile));
+    savedCenterX = centerX, savedCenterY = centerY;
+    savedExtentX = extentX, savedExtentY = extentY;
+    savedRadius = radius;
+    faceSet = (centerX > 0 && centerY > 0) ? 1 : 0;
+
+    UpdateFaceGeometry();
+
+    alwaysOnTop = alwaysOnTop ? 0 : 1;
+    ToggleAlwaysOnTop();
+
+    SetTimer(ClockTimerId, 1000);
+}
+
+bool TClockWindow::CanClose() {
+    SaveSettings();
+    return true;
+}
+
+HICON TClockWindow::EvQueryDragIcon() {
+    return LoadIcon(GetApplication()->GetInstance(), "dragicon");
+}
+
+void TClockWindow::Paint(TDC& dc, bool erase, RECT& rect) {
+    PaintClock(dc, erase, rect);
+}

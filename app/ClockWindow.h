@@ -1,0 +1,122 @@
+// The main window: owner of every piece of the clock's run-time state.
+#pragma once
+
+#include "platform/owl/Window.h"
+#include "sound/RingLog.h"
+#include "sound/SoundEvent.h"
+#include "timefmt/ClockTime.h"
+#include "timefmt/Title.h"
+#include "visual/VisualSettings.h"
+
+#include <cstdint>
+#include <memory>
+
+class TSystem_time;
+class TIcon;
+class TBitmap;
+class TMemoryDC;
+class TClientDC;
+class TDib;
+class TPalette;
+class TBrush;
+class TPen;
+class TDC;
+
+constexpr const char* SettingsFile = "mirelo.ini";
+constexpr UINT ClockTimerId = 2;
+constexpr int FileTitleSize = 50; // 49 bytes of text and the terminator
+
+class TClockWindow : public TFrameWindow {
+  public:
+    explicit TClockWindow(const char* title);
+    ~TClockWindow() override;
+
+    bool CanClose() override;
+
+    // Shared with the other parts of the system.
+    void SaveSettings();
+    void UpdateFaceGeometry();
+    void FitWindowToPicture();
+    void ToggleAlwaysOnTop();
+    void RestartWithToggledFrame();
+    void ComposeFrame();
+    void ResetFrame(int width, int height);
+    bool RealizePictureColors();
+    void UpdateTitle(TClockTime time, TClockDate date, bool rereadLocale);
+    bool LoadPictureFile(const char* name);
+    void SetPicture(std::unique_ptr<TDib> dib);
+
+    // Drawing of the clock.
+    void PaintClock(TDC& dc, bool erase, RECT& rect);
+    void DrawHands(TDC& dc, TClockTime time);
+    void DrawSecondHand(TDC& dc, TClockTime time);
+    void DrawFace(TDC& dc);
+    void DrawRubberBand(TDC& dc);
+    void DrawDigital(TDC& dc, TClockTime time);
+
+    // Message handlers.
+    void EvTimer(UINT timerId);
+    HICON EvQueryDragIcon();
+    void EvSize(UINT sizeType, const SIZE& size);
+    void EvWinIniChange(const char* section);
+    void EvPaletteChanged(HWND changer);
+    bool EvQueryNewPalette();
+    void EvSetFocus(HWND lost);
+
+    // Command handlers.
+    void CmForcePalette();
+
+    // Fields, in the order of the design.
+    DWORD rop = 0;
+    std::int16_t pictureWidth = 0, pictureHeight = 0;
+    std::int16_t radius = 0;
+    std::int16_t savedRadius = 0;
+    std::int16_t maxBmp = 0;
+    std::int16_t iconClock = 0;
+    std::int16_t faceSet = 0;
+    std::int16_t iconGeometry = 0;
+    std::int16_t alwaysOnTop = 0;
+    std::int16_t noFrame = 0;
+    std::int16_t shiftDown = 0;
+    std::int16_t floating = 0;
+    std::int16_t digital = 0;
+    std::int16_t palette = 0;
+    std::int16_t paletteEntries = 0;
+    std::int16_t centerX = 0, centerY = 0;
+    std::int16_t savedCenterX = 0, savedCenterY = 0;
+    std::int16_t extentX = 0, extentY = 0;
+    std::int16_t savedExtentX = 0, savedExtentY = 0;
+    TClockTime currentTime;
+    TClockTime previousTime;
+    TClockDate currentDate;
+    std::unique_ptr<TSystem_time> timeFormat;
+    std::unique_ptr<TIcon> icon;
+    std::unique_ptr<TBitmap> picture;
+    std::unique_ptr<TMemoryDC> memDC;
+    std::unique_ptr<TClientDC> clientDC;
+    std::unique_ptr<TDib> pictureDib;
+    std::unique_ptr<TPalette> picturePalette;
+    std::unique_ptr<TBrush> backgroundBrush;
+    std::unique_ptr<TPen> hourPen, minutePen;
+    std::unique_ptr<TPen> secondPen;
+    RECT fitRect{};
+    RECT lastClientRect{};
+    char timeText[50] = {};
+    char dateText[50] = {};
+    char fileTitle[FileTitleSize] = {};
+    RECT faceRect{};
+    std::int16_t tracking = 0;
+    TVisualSettings visual;
+    std::unique_ptr<TEventTable> eventTable;
+    TRingLog ringLog; // alarms rung in this run
+
+  protected:
+    void SetupWindow() override;
+    void Paint(TDC& dc, bool erase, RECT& rect) override;
+
+  private:
+    void SetFaceRect();
+    void ReadOptions();
+
+    DECLARE_RESPONSE_TABLE(TClockWindow);
+};

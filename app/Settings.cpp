@@ -1,0 +1,87 @@
+#include "ClockWindow.h"
+
+#include "platform/kernel/Profile.h"
+#include "timefmt/SystemTime.h"
+
+#include <cstdio>
+
+namespace {
+
+// The flags of section Options, in the order they are read and written.
+struct OptionFlag {
+    const char* key;
+    std::int16_t TClockWindow::*field;
+};
+constexpr OptionFlag kOptionFlags[] = {
+    {"MaxBmp", &TClockWindow::maxBmp},           {"Digital", &TClockWindow::digital},
+    {"Floating", &TClockWindow::floating},       {"IconClock", &TClockWindow::iconClock},
+    {"AlwaysOnTop", &TClockWindow::alwaysOnTop}, {"NoFrame", &TClockWindow::noFrame},
+    {"Palette", &TClockWindow::palette},
+};
+
+void WriteInt(const char* section, const char* key, int value) {
+    char text[12];
+    std::snprintf(text, sizeof text, "%d", value);
+    WritePrivateProfileString(section, key, text, SettingsFile);
+}
+
+void WriteColour(const char* section, COLORREF c) {
+    WriteInt(section, "Red", GetRValue(c));
+    WriteInt(section, "Green", GetGValue(c));
+    WriteInt(section, "Blue", GetBValue(c));
+}
+
+} // namespace
+
+void TClockWindow::ReadOptions() {
+    // A hand-edited flag other than 0 counts as set.
+    for (const auto& f : kOptionFlags)
+        this->*f.field = GetPrivateProfileInt("Options", f.key, 0, SettingsFile) != 0 ? 1 : 0;
+}
+
+void TClockWindow::SaveSettings() {
+    WriteInt("Window", "nLeft", Attr.X);
+    WriteInt("Window", "nTop", Attr.Y);
+    WriteInt("Window", "nWidth", Attr.W);
+    WriteInt("Window", "nHeight", Attr.H);
+    const bool iconic = IsIconic();
+    WriteInt("Window", "Iconized", iconic ? 1 : 0);
+
+    for (const auto& f : kOptionFlags)
+        WriteInt("Options", f.key, this->*f.field);
+
+    if (!faceSet) centerX = centerY = -1;
+    if (iconic) {
+        WriteInt("Options", "CenterX", savedCenterX);
+        WriteInt("Options", "CenterY", savedCenterY);
+        WriteInt("Options", "ExtentX", savedExtentX);
+        WriteInt("Options", "ExtentY", savedExtentY);
+        WriteInt("Options", "Radius", savedRadius);
+    } else {
+        WriteInt("Options", "CenterX", centerX);
+        WriteInt("Options", "CenterY", centerY);
+        WriteInt("Options", "ExtentX", extentX);
+        WriteInt("Options", "ExtentY", extentY);
+        WriteInt("Options", "Radius", radius);
+    }
+    WritePrivateProfileString("Options", "FileTitle", fileTitle, SettingsFile);
+
+    SaveEventTable(*eventTable, *timeFormat);
+
+    WriteColour("HandColor", visual.handColor);
+    WriteColour("MinuteColor", visual.minuteColor);
+    WriteColour("HourColor", visual.hourColor);
+
+    WritePrivateProfileString("Visual", "Caption", visual.caption, SettingsFile);
+    WritePrivateProfileString("Font", "Font Name", visual.font.lfFaceName, SettingsFile);
+    WriteInt("Font", "Bold", visual.font.lfWeight);
+    WriteInt("Font", "Italic", visual.font.lfItalic);
+    WriteInt("Visual", "ShowTime", visual.showTime);
+    WriteInt("Visual", "ShowDate", visual.showDate);
+    WriteInt("Visual", "ShowCaption", visual.showCaption);
+    WriteInt("Visual", "ShowSec", visual.showSec);
+    WriteInt("Visual", "ShowFace", visual.showFace);
+
+    // One atomic commit for the whole save.
+    WritePrivateProfileString(nullptr, nullptr, nullptr, SettingsFile);
+}

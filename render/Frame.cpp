@@ -1,0 +1,135 @@
+#include "app/ClockWindow.h"
+
+#include "platform/owl/ClientDC.h"
+#include "platform/owl/DC.h"
+#include "platform/owl/GdiObjects.h"
+
+#include <cstdint>
+
+void TClockWindow::PaintClock(TDC&, bool, RECT&) {
+    if (IsIconic() && iconClock) {
+        GetClockTime(currentTime);
+        GetClockDate(currentDate);
+        UpdateTitle(currentTime, currentDate, false);
+        clientDC->DrawIcon(0, 0, *icon);
+    } else {
+        // Select the new brush before the old one goes.
+        auto brush = std::make_unique<TBrush>(visual.handColor);
+        clientDC->SelectObject(*brush);
+        backgroundBrush = std::move(brush);
+        const RECT client = GetClientRect();
+        if (picture) {
+            memDC->SelectObject(*picturePalette, false);
+            memDC->RealizePalette();
+            if (rop == SRCCOPY && paletteEntries == 2) {
+                PALETTEENTRY entries[2] = {};
+                picturePalette->GetPaletteEntries(0, 2, entries);
+                memDC->SetTextColor(RGB(entries[0].peRed, entries[0].peGreen, entries[0].peBlue));
+                memDC->SetBkColor(RGB(entries[1].peRed, entries[1].peGreen, entries[1].peBlue));
+            }
+            clientDC->BitBlt(client, *memDC, POINT{0, 0}, rop);
+        } else {
+            clientDC->PatBlt(client, PATCOPY);
+            if (visual.showFace == 1 && !digital) DrawFace(*clientDC);
+        }
+    }
+    if (digital) {
+        DrawDigital(*clientDC, currentTime);
+    } else {
+        DrawHands(*clientDC, currentTime);
+        if (visual.showSec == 1) DrawSecondHand(*clientDC, currentTime);
+    }
+    UpdateTitle(currentTime, currentDate, false);
+    previousTime = currentTime;
+}
+
+void TClockWindow::ComposeFrame() {
+    if (picture) {
+        const RECT client = GetClientRect();
+        TMemoryDC source(*clientDC);
+        source.SelectObject(*picture);
+        source.SelectObject(*picturePalette, false);
+        if (IsIconic() || !maxBmp)
+            memDC->StretchBlt(client, source, RECT{0, 0, pictureWidth, pictureHeight}, rop);
+        else
+            memDC->BitBlt(RECT{0, 0, pictureWidth, pictureHeight}, source, POINT{0, 0}, rop);
+        if (visual.showFace == 1 && !digital) DrawFace(*memDC);
+    }
+    InvalidateRect(nullptr, false);
+}
+
+void TClockWindow::ResetFrame(int width, int height) {
+    memDC.reset();
+    memDC = std::make_unique<TMemoryDC>(*clientDC);
+    memDC->SetStretchBltMode(COLORONCOLOR);
+    memDC->SelectObject(TBitmap::Compatible(*clientDC, width, height));
+}
+
+bool TClockWindow::RealizePictureColors() {
+    if (!picturePalette) return false;
+    if (palette) {
+        clientDC->SelectObject(*picturePalette, false);
+        if (clientDC->RealizePalette() > 0) InvalidateRect(nullptr, false);
+    }
+    memDC->SelectObject(*picturePalette, false);
+    if (memDC->RealizePalette() > 0) InvalidateRect(nullptr, false);
+    return true;
+}
+
+void TClockWindow::EvSize(UINT sizeType, const SIZE&) {
+    const RECT client = GetClientRect();
+    if (sizeType != SIZE_MINIMIZED) {
+        if (lastClientRect.right == lastClientRect.left ||
+            lastClientRect.bottom == lastClientRect.top)
+            lastClientRect = client;
+        const int w0 = lastClientRect.right - lastClientRect.left;
+        const int h0 = lastClientRect.bottom - lastClientRect.top;
+        // Single precision, as the proportions have always been kept.
+        const float fx = w0 ? float(centerX) / float(w0) : 0.0f;
+        const float fy = h0 ? float(centerY) / float(h0) : 0.0f;
+        const float fex = w0 ? float(extentX) / float(w0) : 0.0f;
+        const float fey = h0 ? float(extentY) / float(h0) : 0.0f;
+        lastClientRect = client;
+        const int w1 = client.right - client.left, h1 = client.bottom - client.top;
+        if (faceSet || digital == 1) {
+            // The factors are single precision, their products wider: 400 x (89 / 200) is 177.
+            // A zero previous width or height leaves that dimension as it is.
+            auto scale = [](int v, float f) { return std::int16_t(double(v) * double(f)); };
+            if (w0) centerX = scale(w1, fx), extentX = scale(w1, fex);
+            if (h0) centerY = scale(h1, fy), extentY = scale(h1, fey);
+        }
+    }
+    if (sizeType == SIZE_MINIMIZED)
+        ResetFrame(client.right, client.bottom);
+    else
+        ResetFrame(lastClientRect.right - lastClientRect.left,
+                   lastClientRect.bottom - lastClientRect.top);
+    RealizePictureColors();
+    UpdateFaceGeometry();
+    SetFaceRect();
+    if (sizeType != SIZE_MINIMIZED) {
+        const RECT r = GetWindowRect();
+        maxBmp = (r.right - r.left == fitRect.right - fitRect.left &&
+                  r.bottom - r.top == fitRect.bottom - fitRect.top)
+                     ? 1
+                     : 0;
+    }
+    ComposeFrame();
+}
+
+void TClockWindow::EvSetFocus(HWND) {
+    RealizePictureColors();
+}
+
+bool TClockWindow::EvQueryNewPalette() {
+    return RealizePictureColors();
+}
+
+void TClockWindow::EvPaletteChanged(HWND changer) {
+    if (changer != GetHandle()) RealizePictureColors();
+}
+
+void TClockWindow::CmForcePalette() {
+    palette = palette ? 0 : 1;
+    RealizePictureColors();
+}

@@ -1,0 +1,121 @@
+#include "SoundEvent.h"
+
+#include "platform/kernel/Profile.h"
+#include "platform/kernel/Utf8.h"
+#include "timefmt/SystemTime.h"
+
+#include <cstdio>
+#include <cstring>
+
+using mirelo::kernel::CopyText;
+
+namespace {
+
+constexpr const char* kIni = "mirelo.ini";
+
+struct ChimeKeys {
+    const char* name;
+    const char* soundKey;
+    const char* enableKey;
+};
+constexpr ChimeKeys kChimes[] = {
+    {"Every Hour", "Hour", "HourEnable"},
+    {"Every Minute", "Minute", "MinuteEnable"},
+    {"Every Second", "Second", "SecondEnable"},
+};
+
+void AlarmKey(char* key, std::size_t size, const char* stem, int n) {
+    std::snprintf(key, size, "%s%d", stem, n);
+}
+
+void WriteInt(const char* section, const char* key, int value) {
+    char text[12];
+    std::snprintf(text, sizeof text, "%d", value);
+    WritePrivateProfileString(section, key, text, kIni);
+}
+
+} // namespace
+
+TSoundEvent::TSoundEvent() {
+    GetClockTime(time);
+    GetClockDate(date);
+}
+
+int AlarmsInUse(const TEventTable& table) {
+    int n = 0;
+    while (FirstAlarmRow + n < EventTableSize && table[FirstAlarmRow + n].name[0] != '\0')
+        ++n;
+    return n;
+}
+
+int AddAlarm(TEventTable& table, const char* text) {
+    if (table[EventTableSize - 1].name[0] != '\0') return -1;
+    const int row = EndOfAlarms(table);
+    CopyText(table[row].name, EventTextSize, text);
+    CopyText(table[row].wavFile, EventTextSize, NoSound);
+    return row;
+}
+
+void DeleteAlarm(TEventTable& table, int row) {
+    if (row < FirstAlarmRow || row >= EventTableSize) return;
+    for (int i = row; i < EventTableSize - 1; ++i)
+        table[i] = table[i + 1];
+    table[EventTableSize - 1].name[0] = '\0';
+}
+
+void LoadEventTable(TEventTable& table, const TSystem_time& format) {
+    for (int row = HourChimeRow; row <= SecondChimeRow; ++row)
+        CopyText(table[row].name, EventTextSize, kChimes[row].name);
+    for (int row = HourChimeRow; row <= SecondChimeRow; ++row) {
+        TSoundEvent& e = table[row];
+        GetPrivateProfileString("Chimes", kChimes[row].soundKey, NoSound, e.wavFile, EventTextSize,
+                                kIni);
+        e.enable = std::int16_t(GetPrivateProfileInt("Chimes", kChimes[row].enableKey, 0, kIni));
+    }
+    const int count = GetPrivateProfileInt("Alarms", "Count", 0, kIni);
+    char key[24];
+    char text[EventTextSize];
+    for (int n = 1; n <= count && n + 2 < EventTableSize; ++n) {
+        TSoundEvent& e = table[n + 2];
+        AlarmKey(key, sizeof key, "Name", n);
+        GetPrivateProfileString("Alarms", key, "", e.name, EventTextSize, kIni);
+        AlarmKey(key, sizeof key, "WavFile", n);
+        GetPrivateProfileString("Alarms", key, NoSound, e.wavFile, EventTextSize, kIni);
+        AlarmKey(key, sizeof key, "Time", n);
+        GetPrivateProfileString("Alarms", key, NoSound, text, sizeof text, kIni);
+        format.ParseTime(text, e.time);
+        AlarmKey(key, sizeof key, "Date", n);
+        GetPrivateProfileString("Alarms", key, NoSound, text, sizeof text, kIni);
+        format.ParseDate(text, e.date);
+        AlarmKey(key, sizeof key, "Enable", n);
+        e.enable = std::int16_t(GetPrivateProfileInt("Alarms", key, 0, kIni));
+    }
+}
+
+void SaveEventTable(const TEventTable& table, const TSystem_time& format) {
+    for (int row = HourChimeRow; row <= SecondChimeRow; ++row) {
+        WritePrivateProfileString("Chimes", kChimes[row].soundKey, table[row].wavFile, kIni);
+        WriteInt("Chimes", kChimes[row].enableKey, table[row].enable);
+    }
+    char key[24];
+    char time[TSystem_time::TimeTextSize];
+    char date[TSystem_time::DateTextSize];
+    int written = 0;
+    for (int row = FirstAlarmRow; row < EventTableSize && table[row].name[0] != '\0'; ++row) {
+        const TSoundEvent& e = table[row];
+        const int n = ++written;
+        AlarmKey(key, sizeof key, "Name", n);
+        WritePrivateProfileString("Alarms", key, e.name, kIni);
+        AlarmKey(key, sizeof key, "WavFile", n);
+        WritePrivateProfileString("Alarms", key, e.wavFile, kIni);
+        format.FormatTime(e.time, time, TSystem_time::TimeHoursMinutes, sizeof time);
+        AlarmKey(key, sizeof key, "Time", n);
+        WritePrivateProfileString("Alarms", key, time, kIni);
+        format.FormatDate(e.date, date, sizeof date);
+        AlarmKey(key, sizeof key, "Date", n);
+        WritePrivateProfileString("Alarms", key, date, kIni);
+        AlarmKey(key, sizeof key, "Enable", n);
+        WriteInt("Alarms", key, e.enable);
+    }
+    WriteInt("Alarms", "Count", written);
+}

@@ -1,0 +1,50 @@
+// The event table: the three chimes and up to 17 alarms, each one sound at one minute of one
+// date. The main window owns the one table; the tick and the Sound Settings dialog use it in place.
+#pragma once
+
+#include "timefmt/ClockTime.h"
+
+#include <array>
+#include <cstdint>
+
+class TSystem_time;
+
+constexpr int EventTableSize = 20;
+constexpr int HourChimeRow = 0;
+constexpr int MinuteChimeRow = 1;
+constexpr int SecondChimeRow = 2;
+constexpr int FirstAlarmRow = 3;
+constexpr int EventTextSize = 20; // 19 bytes of text and the terminator
+inline constexpr char NoSound[] = "<none>";
+
+struct TSoundEvent {
+    // An empty name and sound, enabled, at the time and date of the clock now.
+    TSoundEvent();
+
+    char name[EventTextSize] = {}; // empty: a free row
+    char wavFile[EventTextSize] = {};
+    std::int16_t enable = 1; // any non-zero value is on
+    TClockTime time;
+    TClockDate date;
+};
+static_assert(sizeof(TSoundEvent) == 50);
+
+using TEventTable = std::array<TSoundEvent, EventTableSize>;
+
+// The number of alarms in use: rows from FirstAlarmRow up to the first empty name.
+int AlarmsInUse(const TEventTable& table);
+// The row one past the last alarm in use (where AddAlarm puts the next one).
+inline int EndOfAlarms(const TEventTable& table) {
+    return FirstAlarmRow + AlarmsInUse(table);
+}
+
+// Puts an alarm named text (cut to 19 bytes) with no sound in the first free row and returns the
+// row; -1 when the table is full. enable, time and date of the row stay as they were.
+int AddAlarm(TEventTable& table, const char* text);
+// Moves the rows after row up by one and frees the last row (its other fields stay).
+void DeleteAlarm(TEventTable& table, int row);
+
+// Names the chimes and reads the sections Chimes and Alarms of mirelo.ini.
+void LoadEventTable(TEventTable& table, const TSystem_time& format);
+// Writes the sections Chimes and Alarms: the chimes, the alarms in use, then Count.
+void SaveEventTable(const TEventTable& table, const TSystem_time& format);

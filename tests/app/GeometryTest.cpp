@@ -1,0 +1,158 @@
+#include "ClockFixture.h"
+
+namespace {
+
+// Null frame metrics: 4-pixel frame, 20-pixel caption, 20-pixel menu bar.
+void SizeClient(TClockWindow& w, int width, int height) {
+    const RECT r = w.GetWindowRect();
+    const int menu = w.GetSystemMetrics(SM_CYMENU);
+    const int caption = w.GetSystemMetrics(SM_CYCAPTION);
+    w.MoveWindow(r.left, r.top, width + 8, height + 8 + caption + menu);
+    ASSERT_EQ(w.GetClientRect(), (RECT{0, 0, width, height}));
+}
+
+struct Geometry {
+    int centerX, centerY, radius, extentX, extentY;
+    RECT faceRect;
+};
+
+Geometry Of(const TClockWindow& w) {
+    return {w.centerX, w.centerY, w.radius, w.extentX, w.extentY, w.faceRect};
+}
+
+bool operator==(const Geometry& a, const Geometry& b) {
+    return a.centerX == b.centerX && a.centerY == b.centerY && a.radius == b.radius &&
+           a.extentX == b.extentX && a.extentY == b.extentY && a.faceRect == b.faceRect;
+}
+
+std::ostream& operator<<(std::ostream& o, const Geometry& g) {
+    return o << "centre " << g.centerX << "," << g.centerY << " radius " << g.radius << " extents "
+             << g.extentX << "," << g.extentY << " face " << g.faceRect.left << ","
+             << g.faceRect.top << "," << g.faceRect.right << "," << g.faceRect.bottom;
+}
+
+} // namespace
+
+TEST_F(ClockFixture, AutomaticLayouts) {
+    TClockWindow& w = Start();
+    SizeClient(w, 300, 200);
+    EXPECT_EQ(w.centerX, 150);
+    EXPECT_EQ(w.centerY, 100);
+    EXPECT_EQ(w.radius, 100);
+    EXPECT_EQ(w.faceRect, (RECT{50, 0, 250, 200}));
+
+    w.digital = 1;
+    SizeClient(w, 200, 100);
+    w.floating = 0;
+    w.UpdateFaceGeometry();
+    EXPECT_EQ(Of(w), (Geometry{100, 50, 50, 89, 19, {11, 31, 189, 69}}));
+    EXPECT_EQ(w.floating, 1);
+}
+
+TEST_F(ClockFixture, DigitalBoxKeepsItsProportionsOnResize) {
+    WriteFile("mirelo.ini", "[Options]\nDigital=1\n");
+    TClockWindow& w = Start();
+    SizeClient(w, 200, 130);
+    w.floating = 0, w.faceSet = 0;
+    w.UpdateFaceGeometry(); // centre (100, 65), extents (89, 25), floating
+    ASSERT_EQ(Of(w), (Geometry{100, 65, 65, 89, 25, {11, 40, 189, 90}}));
+    SizeClient(w, 400, 260);
+    // 89 / 200 held in single precision is a little below 0.445: 177, not 178.
+    EXPECT_EQ(w.centerX, 200);
+    EXPECT_EQ(w.centerY, 130);
+    EXPECT_EQ(w.extentX, 177);
+    EXPECT_EQ(w.extentY, 50);
+}
+
+TEST_F(ClockFixture, MinimisingSwapsInTheIconGeometryAndRestoringBringsItBack) {
+    WriteFile("mirelo.ini", "[Options]\nCenterX=120\nCenterY=90\nRadius=60\n");
+    TClockWindow& w = Start();
+    const Geometry placed = Of(w);
+    ASSERT_EQ(w.faceSet, 1);
+    w.Show(SW_MINIMIZE);
+    EXPECT_EQ(w.centerX, 16);
+    EXPECT_EQ(w.centerY, 16);
+    EXPECT_EQ(w.radius, 12);
+    EXPECT_EQ(w.extentX, 15);
+    EXPECT_EQ(w.extentY, 10);
+    EXPECT_EQ(w.iconGeometry, 1);
+    w.Show(SW_RESTORE);
+    EXPECT_EQ(w.iconGeometry, 0);
+    EXPECT_EQ(w.centerX, placed.centerX);
+    EXPECT_EQ(w.centerY, placed.centerY);
+    EXPECT_EQ(w.radius, placed.radius);
+}
+
+TEST_F(ClockFixture, AutomaticLayoutAfterARestoreLeavesTheIconFlagSet) {
+    TClockWindow& w = Start();
+    w.Show(SW_MINIMIZE);
+    w.Show(SW_RESTORE);
+    EXPECT_EQ(w.iconGeometry, 1);
+    const RECT c = w.GetClientRect();
+    EXPECT_EQ(w.centerX, c.right / 2);
+}
+
+TEST_F(ClockFixture, PlacedFaceFollowsTheNearestEdgeUnlessFloating) {
+    TClockWindow& w = Start();
+    SizeClient(w, 300, 200);
+    w.faceSet = 1, w.centerX = 60, w.centerY = 100;
+    w.UpdateFaceGeometry();
+    EXPECT_EQ(w.radius, 60);
+    w.floating = 1, w.radius = 40;
+    w.UpdateFaceGeometry();
+    EXPECT_EQ(w.radius, 40); // fits: kept
+    w.centerX = 30;
+    w.UpdateFaceGeometry();
+    EXPECT_EQ(w.radius, 30); // no longer fits: shrunk, and floating ends
+    EXPECT_EQ(w.floating, 0);
+}
+
+TEST_F(ClockFixture, ShiftDragThatWouldOverflowConfinesTheCursor) {
+    TClockWindow& w = Start();
+    SizeClient(w, 300, 200);
+    w.faceSet = 1, w.shiftDown = 1, w.tracking = 1, w.floating = 1;
+    w.centerX = 20, w.centerY = 100, w.radius = 50;
+    w.UpdateFaceGeometry();
+    EXPECT_EQ(w.radius, 50);
+    ASSERT_TRUE(Peer().cursorClipped);
+    const RECT r = w.GetWindowRect();
+    EXPECT_EQ(Peer().cursorClip,
+              (RECT{r.left + 54, r.top + 50 + 40 + 4, r.right - 54, r.bottom - 54}));
+}
+
+TEST_F(ClockFixture, FitWindowToPicture) {
+    TClockWindow& w = Start();
+    w.pictureWidth = 320, w.pictureHeight = 240;
+    w.FitWindowToPicture();
+    EXPECT_EQ(w.GetClientRect(), (RECT{0, 0, 320, 240}));
+    EXPECT_EQ(w.maxBmp, 1);
+    const RECT fitted = w.GetWindowRect();
+
+    // Already fitted: nothing happens.
+    w.pictureWidth = 100;
+    w.FitWindowToPicture();
+    EXPECT_EQ(w.GetWindowRect(), fitted);
+
+    // A size change clears the flag.
+    SizeClient(w, 200, 200);
+    EXPECT_EQ(w.maxBmp, 0);
+
+    // Maximised: restored first, then sized without the frame terms.
+    w.Show(SW_SHOWMAXIMIZED);
+    ASSERT_TRUE(w.IsZoomed());
+    const RECT maxRect = w.GetWindowRect();
+    w.FitWindowToPicture();
+    EXPECT_FALSE(w.IsZoomed());
+    EXPECT_EQ(w.fitRect,
+              (RECT{maxRect.left, maxRect.top, maxRect.left + 100, maxRect.top + 240 + 40}));
+}
+
+TEST_F(ClockFixture, AlwaysOnTopToggles) {
+    TClockWindow& w = Start();
+    ASSERT_FALSE(Peer().topmost);
+    w.ToggleAlwaysOnTop();
+    EXPECT_TRUE(Peer().topmost);
+    EXPECT_EQ(w.alwaysOnTop, 1);
+    w.ToggleAlwaysOnTop();
+    EXPECT_FALSE(Peer().topmost);
+}

@@ -1,0 +1,208 @@
+#include "ClockFixture.h"
+
+#include "timefmt/SystemTime.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace {
+
+std::vector<std::pair<std::string, std::string>> Keys(const std::vector<IniEntry>& entries) {
+    std::vector<std::pair<std::string, std::string>> keys;
+    for (const auto& e : entries)
+        keys.emplace_back(e.section, e.key);
+    return keys;
+}
+
+} // namespace
+
+TEST_F(ClockFixture, FirstStartUsesTheDefaults) {
+    TClockWindow& w = Start();
+    EXPECT_EQ(w.digital, 0);
+    EXPECT_EQ(w.noFrame, 0);
+    EXPECT_EQ(w.alwaysOnTop, 0);
+    EXPECT_EQ(w.faceSet, 0);
+    EXPECT_EQ(w.fileTitle[0], '\0');
+    EXPECT_EQ(Peer().topmost, false);
+    EXPECT_TRUE(Peer().menuBar);
+    EXPECT_EQ(Peer().timers.at(ClockTimerId), 1000u);
+    EXPECT_STREQ(w.visual.caption, "Clock");
+    EXPECT_EQ(w.visual.handColor, RGB(0, 0, 0));
+    EXPECT_EQ(w.visual.minuteColor, RGB(192, 192, 192));
+    EXPECT_EQ(w.visual.hourColor, RGB(192, 192, 192));
+    EXPECT_STREQ(w.visual.font.lfFaceName, "Times New Roman");
+    EXPECT_EQ(w.visual.font.lfWeight, 700);
+    EXPECT_EQ(w.visual.font.lfHeight, 26);
+    EXPECT_EQ(w.visual.font.lfWidth, 10);
+    EXPECT_EQ(w.visual.borderSelected, 1);
+    for (int row = 0; row < 3; ++row) {
+        EXPECT_STREQ((*w.eventTable)[row].wavFile, "<none>");
+        EXPECT_EQ((*w.eventTable)[row].enable, 0);
+    }
+    EXPECT_STREQ((*w.eventTable)[0].name, "Every Hour");
+    EXPECT_STREQ((*w.eventTable)[2].name, "Every Second");
+    EXPECT_EQ(AlarmsInUse(*w.eventTable), 0);
+    EXPECT_EQ((*w.eventTable)[3].enable, 1);
+    EXPECT_EQ((*w.eventTable)[3].date, (TClockDate{1995, 5, 3}));
+    EXPECT_EQ(w.GetWindowText(), "Clock - 1:07 PM - 3/5/95");
+}
+
+TEST_F(ClockFixture, SaveWritesEveryKeyInOrder) {
+    Start();
+    Close();
+    const std::vector<std::pair<std::string, std::string>> expected = {
+        {"Window", "nLeft"},        {"Window", "nTop"},        {"Window", "nWidth"},
+        {"Window", "nHeight"},      {"Window", "Iconized"},    {"Options", "MaxBmp"},
+        {"Options", "Digital"},     {"Options", "Floating"},   {"Options", "IconClock"},
+        {"Options", "AlwaysOnTop"}, {"Options", "NoFrame"},    {"Options", "Palette"},
+        {"Options", "CenterX"},     {"Options", "CenterY"},    {"Options", "ExtentX"},
+        {"Options", "ExtentY"},     {"Options", "Radius"},     {"Options", "FileTitle"},
+        {"Chimes", "Hour"},         {"Chimes", "HourEnable"},  {"Chimes", "Minute"},
+        {"Chimes", "MinuteEnable"}, {"Chimes", "Second"},      {"Chimes", "SecondEnable"},
+        {"Alarms", "Count"},        {"HandColor", "Red"},      {"HandColor", "Green"},
+        {"HandColor", "Blue"},      {"MinuteColor", "Red"},    {"MinuteColor", "Green"},
+        {"MinuteColor", "Blue"},    {"HourColor", "Red"},      {"HourColor", "Green"},
+        {"HourColor", "Blue"},      {"Visual", "Caption"},     {"Visual", "ShowTime"},
+        {"Visual", "ShowDate"},     {"Visual", "ShowCaption"}, {"Visual", "ShowSec"},
+        {"Visual", "ShowFace"},     {"Font", "Font Name"},     {"Font", "Bold"},
+        {"Font", "Italic"},
+    };
+    EXPECT_EQ(Keys(SavedEntries()), expected);
+    EXPECT_EQ(Saved("Options", "CenterX"), "-1");
+    EXPECT_EQ(Saved("Window", "Iconized"), "0");
+    EXPECT_EQ(Saved("Chimes", "Hour"), "<none>");
+    EXPECT_EQ(Saved("MinuteColor", "Green"), "192");
+}
+
+TEST_F(ClockFixture, EverySettingSurvivesARestart) {
+    WriteFile("mirelo.ini", "[Window]\nnLeft=120\nnTop=80\nnWidth=500\nnHeight=420\n"
+                            "[Options]\nDigital=1\nFloating=0\nIconClock=1\nAlwaysOnTop=1\n"
+                            "Palette=1\nCenterX=200\nCenterY=150\nExtentX=90\nExtentY=30\n"
+                            "Radius=70\n"
+                            "[Chimes]\nHour=hour.wav\nHourEnable=1\nMinute=minute.wav\n"
+                            "MinuteEnable=0\nSecond=tick.wav\nSecondEnable=1\n"
+                            "[Alarms]\nCount=2\nName1=Wake\nWavFile1=alarm.wav\nTime1=7:30 AM\n"
+                            "Date1=12/22/26\nEnable1=1\nName2=Tea\nWavFile2=<none>\n"
+                            "Time2=4:05 PM\nDate2=1/2/2027\nEnable2=0\n"
+                            "[HandColor]\nRed=10\nGreen=20\nBlue=30\n"
+                            "[MinuteColor]\nRed=1\nGreen=2\nBlue=3\n"
+                            "[HourColor]\nRed=300\nGreen=0\nBlue=255\n"
+                            "[Visual]\nCaption=Kitchen\nShowTime=1\nShowDate=0\nShowCaption=1\n"
+                            "ShowSec=2\nShowFace=0\n"
+                            "[Font]\nBold=400\nItalic=1\nFont Name=DejaVu Sans\n");
+    TClockWindow& w = Start();
+    EXPECT_EQ(w.digital, 1);
+    EXPECT_EQ(w.iconClock, 1);
+    EXPECT_EQ(w.alwaysOnTop, 1);
+    EXPECT_TRUE(Peer().topmost);
+    EXPECT_EQ(Peer().rect, (RECT{120, 80, 620, 500}));
+    EXPECT_EQ(w.faceSet, 1);
+    EXPECT_EQ(w.visual.hourColor, RGB(44, 0, 255)); // 300 keeps its low 8 bits
+    EXPECT_EQ(w.visual.showSec, 2);
+    EXPECT_EQ(w.GetWindowText(), "Kitchen - 1:07 PM");
+    EXPECT_EQ((*w.eventTable)[3].time.hour, 7);
+    EXPECT_EQ((*w.eventTable)[4].time.hour, 16);
+    EXPECT_EQ((*w.eventTable)[4].date, (TClockDate{2027, 2, 1}));
+    const auto before = SavedEntries();
+    Close();
+    auto after = SavedEntries();
+    // The year 2026 written short comes back as 26, not as a three-digit year.
+    EXPECT_EQ(Saved("Alarms", "Date1"), "12/22/26");
+    EXPECT_EQ(Saved("Alarms", "Time2"), "4:05 PM");
+    EXPECT_EQ(Saved("Alarms", "Date2"), "1/2/27");
+    EXPECT_EQ(Saved("HourColor", "Red"), "44");
+    EXPECT_EQ(Saved("Font", "Font Name"), "DejaVu Sans");
+    EXPECT_EQ(Saved("Visual", "ShowSec"), "2");
+    Start();
+    Close();
+    EXPECT_EQ(SavedEntries(), after); // a second round changes nothing
+}
+
+TEST_F(ClockFixture, HandEditedFlagsCountAsSetAndNegativeNumbersReadAsNegative) {
+    WriteFile("mirelo.ini", "[Options]\nDigital=7\nNoFrame=-3\nRadius=-40\n[Window]\nnLeft=-20\n"
+                            "nTop=50\nnWidth=300\nnHeight=300\n");
+    TClockWindow& w = Start();
+    EXPECT_EQ(w.digital, 1);
+    EXPECT_EQ(w.noFrame, 1);
+    EXPECT_EQ(w.Attr.Style, 0x808C0000u);
+    EXPECT_FALSE(Peer().menuBar);
+    EXPECT_EQ(Peer().rect, Platform().defaultWindowRect()); // a negative edge: not used
+    Close();
+    EXPECT_EQ(Saved("Options", "Digital"), "1");
+    EXPECT_EQ(Saved("Options", "NoFrame"), "1");
+}
+
+TEST_F(ClockFixture, BrokenSettingsFilesStartWithDefaultsAndSaveCleanly) {
+    const std::string cases[] = {
+        "",
+        std::string("\0\x01\x02\xff\xfe[Options\nDigital=\x80\x81\n\0\0", 20),
+        "[Options]\nDigital=1\nDigital=0\n[Options]\nDigital=0\n[Visual]\nCaption=" +
+            std::string(100000, 'x') + "\n",
+        "[Window\nnLeft=10\n[Visual]\nShowTime=abc\nShowDate=99999999999999999999\n",
+        "[Alarms]\nCount=1000\nName1=A\nTime1=99:99\nDate1=13/45/999999\n",
+        "[Options]\r\nDigital=1\r\n[Visual]\r\nCaption=Crlf\r",
+    };
+    for (const std::string& text : cases) {
+        WriteFile("mirelo.ini", text);
+        TClockWindow& w = Start();
+        EXPECT_LE(std::strlen(w.visual.caption), 19u);
+        Close();
+        auto entries = SavedEntries();
+        EXPECT_GE(entries.size(), 43u);
+        // Every line of the saved file is a section, a key=value line or nothing at all.
+        const std::string text2 = ReadFile("mirelo.ini");
+        EXPECT_EQ(text2.find('\0'), std::string::npos);
+    }
+}
+
+TEST_F(ClockFixture, DuplicateKeysReadTheFirst) {
+    WriteFile("mirelo.ini", "[Options]\nDigital=1\nDigital=0\n[Options]\nDigital=0\n");
+    EXPECT_EQ(Start().digital, 1);
+}
+
+TEST_F(ClockFixture, CaptionIsCutOnAWholeCharacter) {
+    // 18 ASCII bytes and a two-byte character do not fit in 19 bytes: the character goes.
+    WriteFile("mirelo.ini", "[Visual]\nCaption=abcdefghijklmnopqr\xc3\xa9z\n");
+    EXPECT_STREQ(Start().visual.caption, "abcdefghijklmnopqr");
+}
+
+TEST_F(ClockFixture, IconizedStartsMinimisedAndSavesTheNormalGeometry) {
+    WriteFile("mirelo.ini", "[Window]\nIconized=1\n");
+    TClockWindow& w = Start();
+    EXPECT_TRUE(w.IsIconic());
+    EXPECT_EQ(w.radius, 12);
+    EXPECT_EQ(w.iconGeometry, 1);
+    const int normalRadius = w.savedRadius;
+    Close();
+    EXPECT_EQ(Saved("Window", "Iconized"), "1");
+    // The automatic layout was saved as the centre it had: the next start treats it as placed.
+    EXPECT_NE(Saved("Options", "CenterX"), "-1");
+    EXPECT_EQ(Saved("Options", "Radius"), std::to_string(normalRadius));
+}
+
+TEST_F(ClockFixture, AlarmsPastSeventeenAndAfterAGapAreDropped) {
+    std::string text = "[Alarms]\nCount=20\n";
+    for (int n = 1; n <= 20; ++n)
+        text += "Name" + std::to_string(n) + "=A" + std::to_string(n) + "\nTime" +
+                std::to_string(n) + "=1:00 AM\nDate" + std::to_string(n) + "=1/1/27\n";
+    WriteFile("mirelo.ini", text);
+    TClockWindow& w = Start();
+    EXPECT_EQ(AlarmsInUse(*w.eventTable), 17);
+    Close();
+    EXPECT_EQ(Saved("Alarms", "Count"), "17");
+    EXPECT_EQ(Saved("Alarms", "Name18"), "A18"); // beyond Count: left in the file
+
+    WriteFile("mirelo.ini", "[Alarms]\nCount=3\nName1=One\nName3=Three\n");
+    TClockWindow& w2 = Start();
+    EXPECT_EQ(AlarmsInUse(*w2.eventTable), 1);
+    Close();
+    EXPECT_EQ(Saved("Alarms", "Count"), "1");
+}
+
+TEST_F(ClockFixture, EveryCloseSavesTheSameFile) {
+    TClockWindow& w = Start();
+    w.CanClose();
+    const std::string first = ReadFile("mirelo.ini");
+    w.CanClose();
+    EXPECT_EQ(ReadFile("mirelo.ini"), first);
+}

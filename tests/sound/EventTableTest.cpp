@@ -1,0 +1,51 @@
+#include "sound/SoundEvent.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+
+namespace {
+
+TEventTable WithAlarms(int count) {
+    TEventTable t;
+    for (int i = 0; i < count; ++i)
+        AddAlarm(t, ("A" + std::to_string(i + 1)).c_str());
+    return t;
+}
+
+} // namespace
+
+TEST(EventTable, AddTakesTheFirstFreeRowAndRefusesWhenFull) {
+    TEventTable t = WithAlarms(16);
+    t[19].enable = 0;
+    EXPECT_EQ(AddAlarm(t, "a name longer than nineteen bytes"), 19);
+    EXPECT_STREQ(t[19].name, "a name longer than ");
+    EXPECT_STREQ(t[19].wavFile, "<none>");
+    EXPECT_EQ(t[19].enable, 0); // the row's old flag stays
+    EXPECT_EQ(AddAlarm(t, "one more"), -1);
+    EXPECT_EQ(AlarmsInUse(t), 17);
+}
+
+TEST(EventTable, DeleteShiftsRowsUpAndFreesTheLast) {
+    TEventTable t = WithAlarms(17);
+    std::strcpy(t[19].wavFile, "last.wav");
+    DeleteAlarm(t, 5);
+    EXPECT_EQ(AlarmsInUse(t), 16);
+    EXPECT_STREQ(t[5].name, "A4");
+    EXPECT_STREQ(t[18].name, "A17");
+    EXPECT_EQ(t[19].name[0], '\0');
+    EXPECT_STREQ(t[19].wavFile, "last.wav"); // rows 18 and 19 hold the same data
+    EXPECT_STREQ(t[18].wavFile, "last.wav");
+
+    TEventTable one = WithAlarms(1);
+    DeleteAlarm(one, 3);
+    EXPECT_EQ(AlarmsInUse(one), 0);
+}
+
+TEST(EventTable, AGapEndsTheAlarmsInUse) {
+    TEventTable t = WithAlarms(3);
+    t[4].name[0] = '\0';
+    EXPECT_EQ(AlarmsInUse(t), 1);
+    EXPECT_EQ(EndOfAlarms(t), 4);
+}

@@ -1,0 +1,30 @@
+// The clock's appearance: caption and title switches, seconds and face switches, the three
+// colours and the digital font. Its first nine fields are the Customize dialog's transfer record.
+#pragma once
+
+#include "platform/gdi/LogFont.h"
+#include "platform/kernel/WinDef.h"
+
+#include <cstdint>
+
+constexpr int CaptionSize = 20; // 19 bytes of text and the terminator
+constexpr int FontNameSize = 30;
+
+struct TVisualSettings {
+    // Reads the sections Visual, HandColor, MinuteColor, HourColor and Font of mirelo.ini.
+    TVisualSettings();
+
+    char caption[CaptionSize] = {};
+    std::int16_t borderSelected = 1;
+    std::int16_t minuteSelected = 0;
+    std::int16_t hourSelected = 0;
+    std::int16_t showTime = 1;
+    std::int16_t showDate = 1;
+    std::int16_t showCaption = 1;
+    std::int16_t showSec = 1;  // only exactly 1 draws the seconds
+    std::int16_t showFace = 1; // only exactly 1 draws the face
+    COLORREF handColor = 0;    // "Border Color": hand outlines, and the fill without a picture
+    COLORREF minuteColor = 0;
+    COLORREF hourColor = 0; // the hour hand and the digital text
+    LOGFONT font;
+};
