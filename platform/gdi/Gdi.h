@@ -4,6 +4,7 @@
 
 #include "platform/gdi/GdiDefs.h"
 #include "platform/gdi/LogFont.h"
+#include "platform/gdi/Objects.h" // complete handle types: HPEN converts to HGDIOBJ
 
 #include <span>
 

@@ -1,0 +1,206 @@
+#include "DC.h"
+
+TDC::~TDC() {
+    RestoreObjects();
+    if (hdc_) DeleteDC(hdc_);
+}
+
+namespace {
+// Keeps the DC's own object the first time one of its kind is replaced.
+template <class H> void selectKeeping(H previous, H& original) {
+    if (!original) original = previous;
+}
+} // namespace
+
+void TDC::SelectObject(const TPen& pen) {
+    selectKeeping(::SelectObject(hdc_, HPEN(pen)), origPen_);
+}
+void TDC::SelectObject(const TBrush& brush) {
+    selectKeeping(::SelectObject(hdc_, HBRUSH(brush)), origBrush_);
+}
+void TDC::SelectObject(const TFont& font) {
+    selectKeeping(::SelectObject(hdc_, HFONT(font)), origFont_);
+}
+void TDC::SelectObject(const TBitmap& bitmap) {
+    selectKeeping(::SelectObject(hdc_, HBITMAP(bitmap)), origBitmap_);
+}
+void TDC::SelectObject(const TPalette& palette, bool forceBackground) {
+    selectKeeping(::SelectPalette(hdc_, palette, forceBackground), origPalette_);
+}
+
+void TDC::SelectStockObject(int index) {
+    HGDIOBJ object = GetStockObject(index);
+    if (!object) return;
+    if (index == DEFAULT_PALETTE) {
+        selectKeeping(::SelectPalette(hdc_, static_cast<HPALETTE>(object), FALSE), origPalette_);
+        return;
+    }
+    HGDIOBJ previous = ::SelectObject(hdc_, object);
+    switch (object->kind()) {
+    case mirelo::gdi::GdiObject::Kind::Pen:
+        selectKeeping(static_cast<HPEN>(previous), origPen_);
+        break;
+    case mirelo::gdi::GdiObject::Kind::Brush:
+        selectKeeping(static_cast<HBRUSH>(previous), origBrush_);
+        break;
+    case mirelo::gdi::GdiObject::Kind::Font:
+        selectKeeping(static_cast<HFONT>(previous), origFont_);
+        break;
+    default:
+        break;
+    }
+}
+
+void TDC::RestorePen() {
+    if (origPen_) ::SelectObject(hdc_, origPen_);
+    origPen_ = nullptr;
+}
+void TDC::RestoreBrush() {
+    if (origBrush_) ::SelectObject(hdc_, origBrush_);
+    origBrush_ = nullptr;
+}
+void TDC::RestoreFont() {
+    if (origFont_) ::SelectObject(hdc_, origFont_);
+    origFont_ = nullptr;
+}
+void TDC::RestoreBitmap() {
+    if (origBitmap_) ::SelectObject(hdc_, origBitmap_);
+    origBitmap_ = nullptr;
+}
+void TDC::RestorePalette() {
+    if (origPalette_) ::SelectPalette(hdc_, origPalette_, FALSE);
+    origPalette_ = nullptr;
+}
+void TDC::RestoreObjects() {
+    RestorePen();
+    RestoreBrush();
+    RestoreFont();
+    RestoreBitmap();
+    RestorePalette();
+}
+
+UINT TDC::RealizePalette() {
+    return ::RealizePalette(hdc_);
+}
+int TDC::UpdateColors() {
+    return ::UpdateColors(hdc_);
+}
+int TDC::GetDeviceCaps(int index) const {
+    return ::GetDeviceCaps(hdc_, index);
+}
+int TDC::SetROP2(int mode) {
+    return ::SetROP2(hdc_, mode);
+}
+int TDC::GetROP2() const {
+    return ::GetROP2(hdc_);
+}
+COLORREF TDC::SetTextColor(COLORREF color) {
+    return ::SetTextColor(hdc_, color);
+}
+COLORREF TDC::GetTextColor() const {
+    return ::GetTextColor(hdc_);
+}
+COLORREF TDC::SetBkColor(COLORREF color) {
+    return ::SetBkColor(hdc_, color);
+}
+COLORREF TDC::GetBkColor() const {
+    return ::GetBkColor(hdc_);
+}
+int TDC::SetBkMode(int mode) {
+    return ::SetBkMode(hdc_, mode);
+}
+UINT TDC::SetTextAlign(UINT align) {
+    return ::SetTextAlign(hdc_, align);
+}
+int TDC::SetStretchBltMode(int mode) {
+    return ::SetStretchBltMode(hdc_, mode);
+}
+int TDC::SetPolyFillMode(int mode) {
+    return ::SetPolyFillMode(hdc_, mode);
+}
+
+bool TDC::MoveTo(int x, int y) {
+    return ::MoveToEx(hdc_, x, y, nullptr);
+}
+bool TDC::LineTo(int x, int y) {
+    return ::LineTo(hdc_, x, y);
+}
+bool TDC::Polyline(const POINT* points, int count) {
+    return ::Polyline(hdc_, points, count);
+}
+bool TDC::Polygon(const POINT* points, int count) {
+    return ::Polygon(hdc_, points, count);
+}
+bool TDC::Rectangle(int left, int top, int right, int bottom) {
+    return ::Rectangle(hdc_, left, top, right, bottom);
+}
+bool TDC::Ellipse(int left, int top, int right, int bottom) {
+    return ::Ellipse(hdc_, left, top, right, bottom);
+}
+bool TDC::Arc(int left, int top, int right, int bottom, int xStart, int yStart, int xEnd,
+              int yEnd) {
+    return ::Arc(hdc_, left, top, right, bottom, xStart, yStart, xEnd, yEnd);
+}
+bool TDC::FillRect(const RECT& rect, const TBrush& brush) {
+    return ::FillRect(hdc_, &rect, brush);
+}
+COLORREF TDC::GetPixel(int x, int y) const {
+    return ::GetPixel(hdc_, x, y);
+}
+COLORREF TDC::SetPixel(int x, int y, COLORREF color) {
+    return ::SetPixel(hdc_, x, y, color);
+}
+
+bool TDC::PatBlt(int x, int y, int width, int height, DWORD rop) {
+    return ::PatBlt(hdc_, x, y, width, height, rop);
+}
+bool TDC::BitBlt(int x, int y, int width, int height, const TDC& src, int xSrc, int ySrc,
+                 DWORD rop) {
+    return ::BitBlt(hdc_, x, y, width, height, src, xSrc, ySrc, rop);
+}
+bool TDC::StretchBlt(int x, int y, int width, int height, const TDC& src, int xSrc, int ySrc,
+                     int srcWidth, int srcHeight, DWORD rop) {
+    return ::StretchBlt(hdc_, x, y, width, height, src, xSrc, ySrc, srcWidth, srcHeight, rop);
+}
+int TDC::SetDIBitsToDevice(const RECT& dst, const POINT& src, UINT startScan, UINT numScans,
+                           const TDib& dib, UINT usage) {
+    return ::SetDIBitsToDevice(hdc_, dst.left, dst.top, dst.right - dst.left, dst.bottom - dst.top,
+                               src.x, src.y, startScan, numScans, dib.Image(), usage);
+}
+bool TDC::DrawIcon(int x, int y, const TIcon& icon) {
+    return ::DrawIcon(hdc_, x, y, icon);
+}
+
+bool TDC::TextOut(int x, int y, std::string_view text) {
+    return ::TextOut(hdc_, x, y, text.data(), int(text.size()));
+}
+bool TDC::TextOut(int x, int y, const char* text, int count) {
+    return ::TextOut(hdc_, x, y, text, count);
+}
+SIZE TDC::GetTextExtent(std::string_view text) const {
+    return GetTextExtent(text.data(), int(text.size()));
+}
+SIZE TDC::GetTextExtent(const char* text, int count) const {
+    SIZE size{};
+    ::GetTextExtentPoint(hdc_, text, count, &size);
+    return size;
+}
+bool TDC::GetTextMetrics(TEXTMETRIC& metrics) const {
+    return ::GetTextMetrics(hdc_, &metrics);
+}
+
+TMemoryDC::TMemoryDC() : TDC(CreateCompatibleDC(nullptr)) {}
+TMemoryDC::TMemoryDC(const TDC& compatible) : TDC(CreateCompatibleDC(compatible)) {}
+
+TMemoryDC::~TMemoryDC() {
+    // The owned bitmap leaves the DC before it is freed.
+    RestoreObjects();
+}
+
+void TMemoryDC::SelectObject(std::unique_ptr<TBitmap> bitmap) {
+    if (!bitmap) return;
+    TDC::SelectObject(*bitmap);
+    ownedBitmap_ = std::move(bitmap); // the previous one is no longer selected
+}
+
+TScreenDC::TScreenDC() : TDC(GetDC(nullptr)) {}
