@@ -38,7 +38,8 @@ ProfileText ProfileText::Parse(std::string_view text) {
         std::size_t end = text.find('\n');
         std::string_view raw = text.substr(0, end);
         text.remove_prefix(end == std::string_view::npos ? text.size() : end + 1);
-        if (!raw.empty() && raw.back() == '\r') raw.remove_suffix(1);
+        while (!raw.empty() && raw.back() == '\r')
+            raw.remove_suffix(1);
 
         std::string_view body = Trim(raw);
         bool hasNul = raw.find('\0') != std::string_view::npos;

@@ -1,6 +1,6 @@
 // The text of one profile file as an editable model that keeps every line it does not change.
 //
-// How lines are read (a trailing CR is dropped, so LF and CRLF files read alike):
+// How lines are read (CRs at the end of a line are dropped, so LF and CRLF files read alike):
 //   [name]        opens section "name" (blanks around the name dropped; text after ']' ignored)
 //   key=value     an entry of the current section (blanks around key and value dropped)
 //   ; ...         a comment
