@@ -5,30 +5,45 @@
 // start with ';' are comments. Reads never write past the caller's buffer and never cut a UTF-8
 // character. Writes keep unknown keys, comments and their order. Writes are held in memory and
 // committed atomically (temporary file, fsync, rename) by a flush:
-// WritePrivateProfileString(nullptr, nullptr, nullptr, file), or at program exit.
+// WritePrivateProfileString(nullptr, nullptr, nullptr, file), FlushProfiles, WinExec (a started
+// program sees the settings), or at program exit. What a malformed or duplicate line means is
+// settled in ProfileText.h.
+//
+// Each file is read once and read again when it changed on disk (inode, size, modification
+// time) while no write is pending; pending writes win over an outside change. A file that exists
+// but cannot be read (no permission, a directory, a FIFO) reads as empty and is never replaced:
+// its flushes fail. A new file gets mode 0600 in a directory created with 0700; a rewritten
+// file keeps its mode, and a symbolic link stays a link to the rewritten file.
 #pragma once
 
 #include "WinDef.h"
 
 #include <string>
 
-// The integer at the start of the value, as strtol reads it (sign included); a value that does
-// not start with a number gives 0; a missing key gives def.
+// The integer at the start of the value, as strtol reads it in base 10 (blanks, then a sign),
+// saturated to the range of int; a value that does not start with a number, an empty one
+// included, gives 0; a missing key, section or file gives def.
 int GetPrivateProfileInt(const char* section, const char* key, int def, const char* file);
 
-// Copies the value (or def when the key is missing) into buf, at most size - 1 bytes. Returns
-// the number of bytes copied. Leading and trailing blanks of a value are dropped.
+// Copies the value (or def when the key is missing; null def is empty) into buf, at most
+// size - 1 bytes, cut on a whole character. Returns the number of bytes copied. Leading and
+// trailing blanks of a value are dropped. A null section or key reads as missing (the platform's
+// name listings are not offered); a null buf or a size below 1 writes nothing.
 int GetPrivateProfileString(const char* section, const char* key, const char* def, char* buf,
                             int size, const char* file);
 
-// Sets key to value in section, adding either where missing. A null value removes the key; a
-// null key removes the section; all three null flushes the file. A value holding a line break
-// is refused (returns FALSE). Returns FALSE when a flush could not be committed.
+// Sets key to value in section, adding either where missing (blanks around the value dropped).
+// A null value removes every copy of the key; a null key removes every block of the section; all
+// three null flushes the file. A value holding a CR or LF, a key that is empty, holds '=' or
+// starts with '[' or ';', and a section that is empty or holds ']' are refused (FALSE, nothing
+// changes). Returns FALSE when a flush could not be committed; the writes stay pending.
 BOOL WritePrivateProfileString(const char* section, const char* key, const char* value,
                                const char* file);
 
-// The system profile. Section "intl" is read from win.ini in the settings directory when the key
-// is there, else derived from the LC_TIME locale. Other sections read win.ini only.
+// The system profile. A key of section "intl" is read from win.ini in the settings directory
+// when it is there (an empty value included), else derived from the LC_TIME locale that the
+// environment names (Locale.h). Other sections read win.ini only. Cut to buf like
+// GetPrivateProfileString.
 int GetProfileString(const char* section, const char* key, const char* def, char* buf, int size);
 
 namespace mirelo::kernel {
