@@ -5,6 +5,7 @@
 #include "platform/owl/ClientDC.h"
 #include "platform/owl/DC.h"
 #include "platform/owl/GdiObjects.h"
+#include "platform/kernel/Profile.h"
 #include "timefmt/SystemTime.h"
 
 DEFINE_RESPONSE_TABLE(TClockWindow, TFrameWindow)

@@ -1,6 +1,7 @@
 // The main window: owner of every piece of the clock's run-time state.
 #pragma once
 
+#include "platform/gdi/GdiDefs.h"
 #include "platform/owl/Window.h"
 #include "sound/RingLog.h"
 #include "sound/SoundEvent.h"
