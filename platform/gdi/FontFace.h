@@ -41,13 +41,15 @@ struct GlyphRun {
 class FontFace {
   public:
     // Never fails: an unknown face name falls back to fontconfig's choice for the family.
+    // A request made again soon after hands back the same face, glyph cache and all.
     static std::shared_ptr<FontFace> Create(const LOGFONT& lf);
     virtual ~FontFace() = default;
 
     virtual const FontMetrics& metrics() const = 0;
     // Width of the text (sum of advances) and the cell height.
     virtual SIZE extent(std::string_view utf8) const = 0;
-    // The coverage of the text; the reference stays valid until the next call on this face.
+    // The coverage of the text; the reference stays valid until the next render or extent on
+    // this face, which other fonts of the same request share.
     virtual const GlyphRun& render(std::string_view utf8) const = 0;
 };
 
