@@ -62,8 +62,12 @@ std::string FindOnPath(const std::string& name) {
     while (true) {
         std::size_t colon = path.find(':');
         std::string dir(path.substr(0, colon));
-        std::string candidate = (dir.empty() ? "." : dir) + "/" + name;
-        if (IsExecutableFile(candidate)) return candidate;
+        // Empty and relative entries name the current directory, which the Sound Settings
+        // dialog moves around the user's files: a program found there is not started.
+        if (!dir.empty() && dir[0] == '/') {
+            std::string candidate = dir + "/" + name;
+            if (IsExecutableFile(candidate)) return candidate;
+        }
         if (colon == std::string_view::npos) return "";
         path.remove_prefix(colon + 1);
     }
@@ -149,11 +153,15 @@ UINT WinExec(const char* cmdLine, UINT /*showCmd*/) {
             0)
             return kFileNotFound;
         // Reap the child when it ends, so that a long-running clock collects no zombies.
-        std::thread([pid] {
-            int status = 0;
-            while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
-            }
-        }).detach();
+        try {
+            std::thread([pid] {
+                int status = 0;
+                while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+                }
+            }).detach();
+        } catch (...) {
+            // No thread to spare: the program runs all the same.
+        }
         return kStarted;
     } catch (...) {
         return kFileNotFound;

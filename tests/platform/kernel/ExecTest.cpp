@@ -1,5 +1,6 @@
 #include "TempConfig.h"
 
+#include "platform/kernel/Directory.h"
 #include "platform/kernel/Exec.h"
 
 #include <chrono>
@@ -94,6 +95,19 @@ TEST_F(Exec, SoundRecorderIsTheFirstDesktopRecorderFound) {
     AddProgram("gnome-sound-recorder");
     EXPECT_EQ(WinExec("SOUNDREC.EXE", 1), 33u);
     EXPECT_NE(Report(), "");
+}
+
+TEST_F(Exec, ProgramsInTheCurrentDirectoryAreNotStartedThroughPath) {
+    AddProgram("gnome-sound-recorder");
+    fs::copy_file(bin_ + "/gnome-sound-recorder", root_ + "/gnome-sound-recorder");
+    std::string cwd = mirelo::kernel::CurrentDirectory();
+    ASSERT_TRUE(mirelo::kernel::ChangeDirectory(root_.c_str()));
+    for (const char* path : {":", "/nonexistent:", "bin", "."}) {
+        setenv("PATH", path, 1);
+        EXPECT_EQ(WinExec("soundrec.exe", 1), 2u) << "PATH=" << path;
+        EXPECT_EQ(WinExec("gnome-sound-recorder", 1), 2u) << "PATH=" << path;
+    }
+    ASSERT_TRUE(mirelo::kernel::ChangeDirectory(cwd.c_str()));
 }
 
 TEST_F(Exec, MissingProgramsAreReportedAsNotFound) {
