@@ -1,0 +1,10 @@
+# Drawing engine benchmarks: one program for each gdi_*.cpp.
+if(NOT TARGET benchmark::benchmark)
+  find_package(benchmark REQUIRED)
+endif()
+file(GLOB gdi_benches CONFIGURE_DEPENDS ${CMAKE_CURRENT_LIST_DIR}/gdi_*.cpp)
+foreach(src IN LISTS gdi_benches)
+  get_filename_component(name ${src} NAME_WE)
+  add_executable(${name} ${src})
+  target_link_libraries(${name} PRIVATE mirelo_gdi benchmark::benchmark)
+endforeach()
