@@ -329,10 +329,8 @@ void QtWindowPeer::setTopmost(bool on) {
 }
 
 void QtWindowPeer::setMenuBar(bool present) {
-    if (present && !menuBar_) {
-        menuBar_ = new QMenuBar(frame_.get());
-        static_cast<QVBoxLayout*>(frame_->layout())->setMenuBar(menuBar_);
-    } else if (!present && menuBar_) {
+    // The bar appears with its first menu; a frame without menus shows none.
+    if (!present && menuBar_) {
         delete menuBar_;
         menuBar_ = nullptr;
     }

@@ -22,8 +22,9 @@ class Tick : public ClockFixture {
   protected:
     void SetUp() override {
         ClockFixture::SetUp();
-        mirelo::audio::SetPlaySink(
-            [this](const char* name, UINT flags) { played.push_back({name, flags}); });
+        mirelo::audio::SetPlaySink([this](const char* name, UINT flags) {
+            played.push_back({name, flags});
+        });
     }
     void At(int hour, int minute, int second = 0) {
         now.hour = hour, now.minute = minute, now.second = second;
@@ -45,8 +46,8 @@ class Tick : public ClockFixture {
         int row = AddAlarm(t, name);
         std::strcpy(t[row].wavFile, sound);
         t[row].time.hour = std::uint8_t(hour), t[row].time.minute = std::uint8_t(minute);
-        t[row].date = TClockDate{std::int16_t(now.year), std::int8_t(now.day),
-                                 std::int8_t(now.month)};
+        t[row].date =
+            TClockDate{std::int16_t(now.year), std::int8_t(now.day), std::int8_t(now.month)};
         t[row].enable = std::int16_t(enable);
         return row;
     }
@@ -118,11 +119,11 @@ TEST_F(Tick, SettingTheClock) {
     At(10, 15, 0);
     Start();
     Chimes(1, 1, 0);
-    EXPECT_EQ(TickAt(14, 16, 0), (std::vector<Played>{kHour})); // minute and hour differ
-    EXPECT_EQ(TickAt(10, 16, 0), (std::vector<Played>{kHour}));
+    // Set from 10:15 to 14:15: the minute is unchanged, so nothing plays.
+    EXPECT_EQ(TickAt(14, 15, 0), (std::vector<Played>{}));
+    EXPECT_EQ(TickAt(10, 15, 1), (std::vector<Played>{}));
+    // Set from 10:15 to 14:16: minute and hour differ, so the hour chime plays.
     EXPECT_EQ(TickAt(14, 16, 0), (std::vector<Played>{kHour}));
-    // Same minute, another hour: no new minute, so nothing.
-    EXPECT_EQ(TickAt(15, 16, 0), (std::vector<Played>{}));
 }
 
 TEST_F(Tick, AnAlarmRingsOnceWhenTheClockFallsBack) {

@@ -48,7 +48,7 @@ e2e_run_clock() {
 # Waits until a window of the clock is mapped; prints its id.
 e2e_wait_window() {
   for _ in $(seq 100); do
-    id=$(xdotool search --onlyvisible --pid "$CLOCK_PID" 2>/dev/null | tail -n 1 || true)
+    id=$(xdotool search --onlyvisible --pid "$CLOCK_PID" 2>/dev/null | head -n 1 || true)
     if [ -n "$id" ]; then echo "$id"; return 0; fi
     sleep 0.05
   done
