@@ -61,7 +61,7 @@ done
 awk -v m="${startup[mirelo]}" -v x="${startup[xclock]}" 'BEGIN {printf "  ratio mirelo/xclock %.2f (goal <= 1.0)\n", m / x}'
 
 echo "== resident memory after 10 s and CPU over $cpu_seconds s"
-cpu_ticks() { awk '{print $14 + $15}' /proc/$1/stat; }
+cpu_ns() { awk '{print $1}' /proc/$1/schedstat; } # time on the CPU, in nanoseconds
 "$mirelo" >/dev/null 2>&1 & m=$!
 "$bare" >/dev/null 2>&1 & b=$!
 xclock -update 1 >/dev/null 2>&1 & x=$!
@@ -70,16 +70,15 @@ for pair in "mirelo $m" "bare $b" "xclock $x"; do
   set -- $pair
   printf '  %-8s RSS %6d kB\n' $1 "$(awk '/VmRSS/ {print $2}' /proc/$2/status)"
 done
-hz=$(getconf CLK_TCK)
-c0m=$(cpu_ticks $m); c0b=$(cpu_ticks $b); c0x=$(cpu_ticks $x)
+c0m=$(cpu_ns $m); c0b=$(cpu_ns $b); c0x=$(cpu_ns $x)
 sleep "$cpu_seconds"
-c1m=$(cpu_ticks $m); c1b=$(cpu_ticks $b); c1x=$(cpu_ticks $x)
+c1m=$(cpu_ns $m); c1b=$(cpu_ns $b); c1x=$(cpu_ns $x)
 for pair in "mirelo $c0m $c1m" "bare $c0b $c1b" "xclock $c0x $c1x"; do
   set -- $pair
-  awk -v n=$1 -v a=$2 -v b=$3 -v hz=$hz -v s=$cpu_seconds \
-    'BEGIN {printf "  %-8s CPU %6.1f ms a minute\n", n, (b - a) * 1000 / hz * 60 / s}'
+  awk -v n=$1 -v a=$2 -v b=$3 -v s=$cpu_seconds \
+    'BEGIN {printf "  %-8s CPU %6.1f ms a minute\n", n, (b - a) / 1e6 * 60 / s}'
 done
-rm -rf "$XDG_CONFIG_HOME/mirelo"
+rm -rf "$XDG_CONFIG_HOME/mirelo" 2>/dev/null || true
 
 echo "== tick phase over $ticks ticks (ms after the start of the second)"
 # Each tick re-arms the second timer first thing: strace stamps that call.
@@ -99,10 +98,12 @@ if [ "${JUMP:-1}" = 1 ] && command -v faketime >/dev/null; then
   echo "== wall-clock jump under faketime"
   stampfile=$work/faketime.txt
   echo "@2026-12-22 10:15:00" >"$stampfile"
-  FAKETIME_TIMESTAMP_FILE=$stampfile FAKETIME_NO_CACHE=1 faketime -f "" "$mirelo" >/dev/null 2>&1 &
+  lib=$(ls /usr/lib/*/faketime/libfaketime.so.1 | head -n 1)
+  LD_PRELOAD=$lib FAKETIME_TIMESTAMP_FILE=$stampfile FAKETIME_NO_CACHE=1 "$mirelo" \
+    >/dev/null 2>&1 &
   j=$!
   sleep 3
-  win=$(xdotool search --onlyvisible --pid $j | tail -n 1)
+  win=$(xdotool search --onlyvisible --pid $j | head -n 1)
   before=$(xdotool getwindowname "$win")
   echo "@2026-12-22 14:16:00" >"$stampfile"
   sleep 1.5
