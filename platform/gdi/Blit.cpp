@@ -6,6 +6,7 @@
 #include "Rop.h"
 
 #include <algorithm>
+#include <cassert>
 #include <cstdint>
 #include <optional>
 #include <vector>
@@ -77,6 +78,9 @@ std::uint32_t maskFor(const Surface& s) {
 void runRows(Surface& dst, const RECT& r, std::uint8_t code, std::uint32_t pattern,
              const Source* src, const std::vector<int>& cols, const std::vector<int>& rows) {
     const int n = r.right - r.left;
+    assert(n > 0 && r.left >= 0 && r.right <= dst.width() && r.top >= 0 &&
+           r.bottom <= dst.height());
+    assert(!src || (int(cols.size()) == n && int(rows.size()) == r.bottom - r.top));
     const BlitKernel kernel = kernelFor(code);
     const std::uint32_t mask = maskFor(dst);
     std::vector<std::uint32_t> sBuf(src ? n : 0);
@@ -149,10 +153,7 @@ BOOL PatBlt(HDC hdc, int x, int y, int width, int height, DWORD rop) {
     const auto pattern = patternOf(*dc, code);
     const RECT r = dc->clip(ordered(x, y, width, height));
     if (!pattern || r.left == r.right) return TRUE;
-    Surface& dst = *dc->surface();
-    const int n = r.right - r.left;
-    std::vector<int> cols(n);
-    runRows(dst, r, code, *pattern, nullptr, cols, {});
+    runRows(*dc->surface(), r, code, *pattern, nullptr, {}, {});
     dc->damage(r);
     return TRUE;
 }

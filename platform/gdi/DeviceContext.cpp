@@ -3,6 +3,7 @@
 #include "Gdi.h"
 
 #include <algorithm>
+#include <cassert>
 #include <cstring>
 
 namespace mirelo::gdi {
@@ -53,6 +54,7 @@ DeviceContext::~DeviceContext() {
 Surface* DeviceContext::surface() const {
     switch (kind_) {
     case Kind::Memory:
+        assert(bitmap_); // a memory DC always holds a bitmap, its own 1 x 1 one at least
         return &bitmap_->surface;
     case Kind::Window:
         return window_;
