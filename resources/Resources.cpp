@@ -1,0 +1,63 @@
+#include "resources/Resources.h"
+
+#include "resources/AboutPicture.h"
+#include "resources/BmpFile.h"
+#include "resources/FaceMarks.h"
+#include "resources/Icons.h"
+
+#include <array>
+#include <list>
+
+namespace mirelo::resources {
+
+namespace {
+
+struct BitmapArt {
+    int id;
+    gdi::DibImage (*make)();
+};
+
+constexpr std::array<BitmapArt, 4> Bitmaps{{
+    {1701, AboutPicture},  // the program picture of the About box
+    {1702, HourMarkImage}, // hour mark
+    {1703, HourMarkMask},  // hour mark mask
+    {1704, MinuteMark},    // minute mark
+}};
+
+// The encoded files, and the registry's tables pointing into them.
+struct Store {
+    std::list<std::vector<std::uint8_t>> files; // stable addresses
+    ProgramResourceSet set;
+
+    std::span<const std::uint8_t> keep(std::vector<std::uint8_t> bytes) {
+        return files.emplace_back(std::move(bytes));
+    }
+};
+
+Store build() {
+    Store store;
+    for (const BitmapArt& b : Bitmaps)
+        store.set.bitmaps.push_back({{b.id, nullptr}, store.keep(EncodeBmp(b.make()))});
+    for (const IconArt& art : ProgramIcons()) {
+        const IconImages images = RasterizeIcon(art);
+        store.set.icons.push_back({{0, art.name},
+                                   store.keep(EncodeBmp(images.image)),
+                                   store.keep(EncodeBmp(images.mask))});
+    }
+    return store;
+}
+
+} // namespace
+
+const ProgramResourceSet& ProgramResources() {
+    static const Store store = build();
+    return store.set;
+}
+
+} // namespace mirelo::resources
+
+void RegisterProgramResources() {
+    const auto& set = mirelo::resources::ProgramResources();
+    mirelo::gdi::RegisterBitmapResources(set.bitmaps);
+    mirelo::gdi::RegisterIconResources(set.icons);
+}
