@@ -57,18 +57,17 @@ void paintProgramIcon(Canvas& c) {
 void paintAnalogBackground(Canvas& c) {
     const Point centre{16.5f, 16.5f};
     c.fillCircle(centre, 15.5f, 0x0A0F16);
-    c.fillCircle(centre, 14.9f, Paint(0x2E4A68, 0x142233, 1, 32));
-    c.fillRing(centre, 14.9f, 14.2f, Paint(0x7D9CC0, 0x3A5877, 1, 32));
-    paintTicks(c, centre, 12.5f, 14.2f, 1.7f, 1.0f, 0xECE6CF);
+    c.fillCircle(centre, 15.0f, Paint(0x2E4A68, 0x142233, 1, 32));
+    c.fillRing(centre, 15.0f, 14.5f, Paint(0x7D9CC0, 0x3A5877, 1, 32));
+    paintTicks(c, centre, 13.3f, 14.3f, 1.7f, 1.0f, 0xECE6CF);
 }
 
-// Digital background: a dark display in a grey case behind the time text box (15 x 10 around
-// pixel 16, 16).
+// Digital background: a dark display in a grey case; the display covers the whole time text
+// box (15 x 10 around pixel 16, 16).
 void paintDigitalBackground(Canvas& c) {
-    c.fillRoundRect({0, 4}, {32, 29}, 3.5f, 0x111418);
-    c.fillRoundRect({0.7f, 4.7f}, {31.3f, 28.3f}, 2.9f, Paint(0x6B737E, 0x2F343B, 5, 28));
-    c.fillRoundRect({2.2f, 7}, {29.8f, 26}, 1.6f, 0x0B1510);
-    c.fillRoundRect({2.8f, 7.6f}, {29.2f, 25.4f}, 1.2f, Paint(0x1D3A2A, 0x10231A, 8, 25));
+    c.fillRoundRect({0, 3.5f}, {32, 28.5f}, 3.5f, 0x111418);
+    c.fillRoundRect({0.5f, 4}, {31.5f, 28}, 3, Paint(0x565E69, 0x262A30, 4, 28));
+    c.fillRoundRect({0.9f, 5.9f}, {31.1f, 26.1f}, 1, Paint(0x1D3A2A, 0x10231A, 6, 26));
 }
 
 // Drag icon: the clock as an alarm clock, with bells and feet, so it reads as a clock in hand.
