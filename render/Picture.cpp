@@ -1,0 +1,42 @@
+#include "app/ClockWindow.h"
+#include "platform/owl/Application.h"
+#include "platform/owl/ClientDC.h"
+#include "platform/owl/DC.h"
+#include "platform/owl/GdiObjects.h"
+#include "platform/owl/MessageBox.h"
+
+bool TClockWindow::LoadPictureFile(const char* name) {
+    std::unique_ptr<TDib> dib = name ? TDib::FromFile(name) : nullptr;
+    if (!dib) {
+        // Every refusal of the reader gets the one message; the old picture stays.
+        const TApplication* app = GetApplication();
+        MessageBox(GetHandle(), "Cannot open bitmap file", app ? app->GetName() : "", MB_OK);
+        return false;
+    }
+    SetPicture(std::move(dib));
+    ComposeFrame();
+    return true;
+}
+
+void TClockWindow::SetPicture(std::unique_ptr<TDib> dib) {
+    if (!dib) return;
+    pictureDib = std::move(dib);
+
+    // The old palette may still be selected in the window's DCs: put the new one there first.
+    auto newPalette = std::make_unique<TPalette>(*pictureDib);
+    if (picturePalette) {
+        const HGDIOBJ old = picturePalette->GetHandle();
+        for (TDC* dc : {static_cast<TDC*>(clientDC.get()), static_cast<TDC*>(memDC.get())})
+            if (dc && old && GetCurrentObject(*dc, OBJ_PAL) == old)
+                dc->SelectObject(*newPalette, false);
+    }
+    picturePalette = std::move(newPalette);
+
+    picture = std::make_unique<TBitmap>(*pictureDib, picturePalette.get());
+    pictureWidth = std::int16_t(pictureDib->Width());
+    pictureHeight = std::int16_t(pictureDib->Height());
+    ResetFrame(pictureWidth, pictureHeight);
+    RealizePictureColors();
+    maxBmp = 0;
+    FitWindowToPicture();
+}
