@@ -74,7 +74,10 @@ void LoadEventTable(TEventTable& table, const TSystem_time& format) {
     }
     const int count = GetPrivateProfileInt("Alarms", "Count", 0, kIni);
     char key[24];
-    char text[EventTextSize];
+    // Room for the longest time or date the locale can write: a 20-byte buffer would cut a
+    // designator off a time written under long locale values, and the alarm would move.
+    char text[TSystem_time::TimeTextSize > TSystem_time::DateTextSize ? TSystem_time::TimeTextSize
+                                                                      : TSystem_time::DateTextSize];
     for (int n = 1; n <= count && n + 2 < EventTableSize; ++n) {
         TSoundEvent& e = table[n + 2];
         AlarmKey(key, sizeof key, "Name", n);

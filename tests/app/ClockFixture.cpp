@@ -1,6 +1,7 @@
 #include "ClockFixture.h"
 
 #include "platform/audio/SndPlaySound.h"
+#include "resources/Resources.h"
 
 #include <cstdlib>
 #include <filesystem>
@@ -17,6 +18,7 @@ void ClockFixture::SetUp() {
     setenv("XDG_CONFIG_HOME", dir_.c_str(), 1);
     setenv("XDG_DATA_HOME", dir_.c_str(), 1);
     mirelo::kernel::DiscardProfileCache();
+    RegisterProgramResources();
     now = {1995, 3, 5, 13, 7, 0, 0};
     mirelo::kernel::SetClockSource([] { return now; });
     mirelo::audio::SetPlaySink([](const char*, UINT) {});

@@ -12,7 +12,13 @@ e2e_start_display() {
       xdpyinfo >/dev/null 2>&1 || { kill $XVFB_PID; continue; }
       openbox >/dev/null 2>&1 &
       WM_PID=$!
-      sleep 0.3
+      # Ready once it announces itself on the root window, and a moment more: a window mapped
+      # while it is still starting may never be managed.
+      for _ in $(seq 100); do
+        xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break
+        sleep 0.05
+      done
+      sleep "${E2E_WM_SETTLE:-1}"
       return 0
     fi
   done
