@@ -177,17 +177,22 @@ bool ProfileText::RemoveSection(std::string_view section) {
 }
 
 std::string ProfileText::Serialize() const {
+    // Lines holding a NUL byte are binary debris, not text anybody wrote: a save drops them, so
+    // the file that comes out is text again.
+    auto isText = [](const std::string& raw) { return raw.find('\0') == std::string::npos; };
     std::string out;
     for (const Block& block : blocks_) {
         if (block.added)
             out += "[" + block.displayName + "]\n";
-        else if (&block != &blocks_.front())
+        else if (&block != &blocks_.front() && isText(block.header))
             out += block.header + "\n";
         for (const Line& line : block.lines) {
             if (line.changed)
                 out += line.key + "=" + line.value;
-            else
+            else if (isText(line.raw))
                 out += line.raw;
+            else
+                continue;
             out += '\n';
         }
     }

@@ -6,7 +6,7 @@
 //   ; ...         a comment
 //   blank line    kept for layout
 // Anything else is malformed and kept as it stands but never read: a line without '=', an empty
-// key, a line holding a NUL byte. A '[' line without ']' (or with a NUL) is a broken header: it
+// key. A line holding a NUL byte is never read and is dropped when the file is written. A '[' line without ']' (or with a NUL) is a broken header: it
 // ends the current section, and the entries after it belong to no section that can be named, so
 // they are kept but never read or updated. Entries before the first header are kept likewise.
 //

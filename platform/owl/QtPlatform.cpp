@@ -1,11 +1,13 @@
 #include "QtPlatform.h"
 
+#include "MessageBox.h"
 #include "Messages.h"
 #include "QtWindowPeer.h"
 #include "SessionWatch.h"
 
 #include <QApplication>
 #include <QGuiApplication>
+#include <QMessageBox>
 #include <QScreen>
 
 namespace mirelo::owl {
@@ -22,9 +24,18 @@ QtPlatform::QtPlatform() {
     QApplication::setApplicationName("mirelo");
     // The window decides when the program ends (its destruction), never the toolkit.
     QApplication::setQuitOnLastWindowClosed(false);
+    // A modal box runs its own loop, in which the clock keeps ticking and painting.
+    SetMessageBoxHandler([](HWND owner, const char* text, const char* caption, UINT) {
+        QWidget* parent = owner ? QtWindowPeer::WidgetOf(*owner) : nullptr;
+        QMessageBox box(QMessageBox::NoIcon, QString::fromUtf8(caption), QString::fromUtf8(text),
+                        QMessageBox::Ok, parent);
+        box.exec();
+        return 1; // IDOK
+    });
 }
 
 QtPlatform::~QtPlatform() {
+    SetMessageBoxHandler(nullptr);
     session_.reset();
     app_.reset();
 }

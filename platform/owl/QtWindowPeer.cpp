@@ -206,6 +206,11 @@ QtWindowPeer::~QtWindowPeer() {
     frame_.reset();
 }
 
+QWidget* QtWindowPeer::WidgetOf(TWindow& window) {
+    auto* peer = dynamic_cast<QtWindowPeer*>(window.NativePeer());
+    return peer ? peer->frame_.get() : nullptr;
+}
+
 qreal QtWindowPeer::scale() const {
     return frame_ ? frame_->devicePixelRatioF() : 1.0;
 }

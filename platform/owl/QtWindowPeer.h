@@ -96,6 +96,9 @@ class QtWindowPeer : public WindowPeer {
     TWindow& window() { return window_; }
     qreal scale() const;
 
+    // The frame widget of a window shown by this platform, for parenting dialogs.
+    static QWidget* WidgetOf(TWindow& window);
+
     static constexpr int kBorder = 4; // the frameless window's own sizing border
     static constexpr int kIconSize = 32;
 

@@ -91,6 +91,8 @@ class TWindow {
 
     TWindowAttr Attr;
     TApplication* GetApplication() const;
+    // The backend's side of this window, for the backend itself.
+    mirelo::owl::WindowPeer* NativePeer() const { return peer_.get(); }
 
   protected:
     virtual void SetupWindow() {}

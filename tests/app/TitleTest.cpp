@@ -54,5 +54,7 @@ TEST_F(ClockFixture, LongTitlesAreCutOnAWholeCharacter) {
     ASSERT_FALSE(title.empty());
     const unsigned char last = static_cast<unsigned char>(title.back());
     EXPECT_TRUE(last < 0x80 || (last & 0xC0) == 0x80);
-    if ((last & 0xC0) == 0x80) EXPECT_GE(title.size(), 2u);
+    if ((last & 0xC0) == 0x80) {
+        EXPECT_GE(title.size(), 2u);
+    }
 }

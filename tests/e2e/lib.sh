@@ -3,27 +3,21 @@
 set -euo pipefail
 
 e2e_start_display() {
-  for n in $(seq 200 260); do
-    if [ ! -e "/tmp/.X$n-lock" ] && [ ! -e "/tmp/.X11-unix/X$n" ]; then
-      Xvfb ":$n" -screen 0 1280x800x24 -nolisten tcp >/dev/null 2>&1 &
-      XVFB_PID=$!
-      export DISPLAY=":$n"
-      for _ in $(seq 100); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.05; done
-      xdpyinfo >/dev/null 2>&1 || { kill $XVFB_PID; continue; }
-      openbox >/dev/null 2>&1 &
-      WM_PID=$!
-      # Ready once it announces itself on the root window, and a moment more: a window mapped
-      # while it is still starting may never be managed.
-      for _ in $(seq 100); do
-        xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break
-        sleep 0.05
-      done
-      sleep "${E2E_WM_SETTLE:-1}"
-      return 0
-    fi
-  done
-  echo "no free display" >&2
-  return 1
+  # Xvfb picks a free display itself, so tests can run side by side.
+  local numfile="$E2E_DIR/display"
+  Xvfb -displayfd 3 -screen 0 1280x800x24 -nolisten tcp 3>"$numfile" >/dev/null 2>&1 &
+  XVFB_PID=$!
+  for _ in $(seq 100); do [ -s "$numfile" ] && break; sleep 0.05; done
+  [ -s "$numfile" ] || { echo "Xvfb did not start" >&2; return 1; }
+  export DISPLAY=":$(tr -d '\n' <"$numfile")"
+  for _ in $(seq 100); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.05; done
+  # A window mapped while the window manager is still starting may never be managed: wait
+  # for the command it runs once it is up.
+  openbox --startup "touch $E2E_DIR/wm-ready" >/dev/null 2>&1 &
+  WM_PID=$!
+  for _ in $(seq 200); do [ -e "$E2E_DIR/wm-ready" ] && break; sleep 0.05; done
+  [ -e "$E2E_DIR/wm-ready" ] || { echo "openbox did not start" >&2; return 1; }
+  sleep 0.2
 }
 
 e2e_setup() {
