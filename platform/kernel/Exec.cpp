@@ -132,8 +132,23 @@ struct SpawnSetup {
 
 } // namespace
 
-UINT WinExec(const char* cmdLine, UINT /*showCmd*/) {
+namespace {
+mirelo::kernel::ProgramStarter& Starter() {
+    static mirelo::kernel::ProgramStarter starter;
+    return starter;
+}
+} // namespace
+
+void mirelo::kernel::SetProgramStarter(ProgramStarter starter) {
+    Starter() = std::move(starter);
+}
+
+UINT WinExec(const char* cmdLine, UINT showCmd) {
     if (!cmdLine) return kFileNotFound;
+    if (Starter()) {
+        mirelo::kernel::FlushProfiles();
+        return Starter()(cmdLine, showCmd);
+    }
     try {
         std::vector<std::string> words = SplitOnBlanks(cmdLine);
         if (words.empty()) return kFileNotFound;

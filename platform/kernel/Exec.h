@@ -10,3 +10,14 @@
 // profile writes are flushed first. Returns 33 on success (above 31, as the original platform
 // did) and 2 when the program is not found or cannot start; callers of the system ignore it.
 UINT WinExec(const char* cmdLine, UINT showCmd);
+
+#include <functional>
+
+namespace mirelo::kernel {
+
+// Tests replace the starting of programs here (pending profile writes are still flushed first);
+// an empty function restores the real one.
+using ProgramStarter = std::function<UINT(const char* cmdLine, UINT showCmd)>;
+void SetProgramStarter(ProgramStarter starter);
+
+} // namespace mirelo::kernel

@@ -1,5 +1,7 @@
 #include "ClockFixture.h"
 
+#include "platform/kernel/Exec.h"
+
 namespace {
 
 // Null frame metrics: 4-pixel frame, 20-pixel caption, 20-pixel menu bar.
@@ -155,4 +157,20 @@ TEST_F(ClockFixture, AlwaysOnTopToggles) {
     EXPECT_EQ(w.alwaysOnTop, 1);
     w.ToggleAlwaysOnTop();
     EXPECT_FALSE(Peer().topmost);
+}
+
+TEST_F(ClockFixture, NoTitleSavesStartsTheProgramAgainAndEnds) {
+    std::vector<std::string> started;
+    mirelo::kernel::SetProgramStarter([&](const char* cmd, UINT show) {
+        // The new copy reads the settings at once: they are on disk by now.
+        started.push_back(std::string(cmd) + " " + std::to_string(show) +
+                          " NoFrame=" + Saved("Options", "NoFrame"));
+        return UINT(33);
+    });
+    TClockWindow& w = Start();
+    w.RestartWithToggledFrame();
+    mirelo::kernel::SetProgramStarter(nullptr);
+    EXPECT_EQ(started, (std::vector<std::string>{"mirelo 5 NoFrame=1"}));
+    EXPECT_TRUE(Peer().destroyed);
+    EXPECT_TRUE(Platform().quitCalled);
 }
