@@ -98,6 +98,9 @@ void TClockWindow::SetupWindow() {
     savedExtentX = extentX, savedExtentY = extentY;
     savedRadius = radius;
     faceSet = (centerX > 0 && centerY > 0) ? 1 : 0;
+    // Without a saved centre there is nothing to keep floating: the digital box's automatic
+    // layout sets `floating`, and kept, it would hold the unset centre (-1) and hide the clock.
+    if (!faceSet) floating = 0;
 
     UpdateFaceGeometry();
 

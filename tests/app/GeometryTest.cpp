@@ -174,3 +174,14 @@ TEST_F(ClockFixture, NoTitleSavesStartsTheProgramAgainAndEnds) {
     EXPECT_TRUE(Peer().destroyed);
     EXPECT_TRUE(Platform().quitCalled);
 }
+
+TEST_F(ClockFixture, DigitalClockWithASavedPlacementIsLaidOutAtStart) {
+    // As a digital clock laid out automatically saves itself: centre -1, Floating 1.
+    WriteFile("mirelo.ini", "[Window]\nnLeft=100\nnTop=100\nnWidth=508\nnHeight=248\n"
+                            "[Options]\nDigital=1\nFloating=1\nCenterX=-1\nCenterY=-1\n"
+                            "ExtentX=175\nExtentY=48\n");
+    TClockWindow& w = Start();
+    ASSERT_EQ(w.GetClientRect(), (RECT{0, 0, 500, 200}));
+    EXPECT_EQ(Of(w), (Geometry{250, 100, 100, 224, 38, {26, 62, 474, 138}}));
+    EXPECT_EQ(w.floating, 1);
+}
