@@ -33,9 +33,10 @@ std::vector<COLORREF> Canvas::Pixels() const {
 }
 
 mirelo::gdi::DibImage MakeDib(int width, int height, int bitCount,
-                              const std::vector<std::uint32_t>& rgb) {
-    return mirelo::gdi::DibImage::fromRgb32(rgb.data(), width, height, std::size_t(width),
-                                            bitCount);
+                              const std::vector<std::uint32_t>& rgb,
+                              const std::vector<RGBQUAD>& colours) {
+    return mirelo::gdi::DibImage::fromRgb32(rgb.data(), width, height, std::size_t(width), bitCount,
+                                            colours);
 }
 
 std::vector<std::uint8_t> BmpFileBytes(const mirelo::gdi::DibImage& dib, int headerSize) {

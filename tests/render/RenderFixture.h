@@ -28,9 +28,11 @@ inline COLORREF Inverted(COLORREF c) {
     return ~c & 0x00FFFFFF;
 }
 
-// A top-down picture of 0x00RRGGBB pixels as a DIB at the given bit count.
+// A top-down picture of 0x00RRGGBB pixels as a DIB at the given bit count, with the given
+// colour table (none: the default one for the bit count).
 mirelo::gdi::DibImage MakeDib(int width, int height, int bitCount,
-                              const std::vector<std::uint32_t>& rgb);
+                              const std::vector<std::uint32_t>& rgb,
+                              const std::vector<RGBQUAD>& colours = {});
 // A whole BMP file; headerSize 40, 108 or 124 chooses the information header.
 std::vector<std::uint8_t> BmpFileBytes(const mirelo::gdi::DibImage& dib, int headerSize = 40);
 
