@@ -5,8 +5,16 @@
 #include "platform/owl/GdiObjects.h"
 #include "platform/owl/MessageBox.h"
 
+#include <limits>
+
+namespace {
+// The picture's size lives in 16-bit fields: a larger one would come out negative.
+constexpr int kLargestSide = std::numeric_limits<std::int16_t>::max();
+} // namespace
+
 bool TClockWindow::LoadPictureFile(const char* name) {
     std::unique_ptr<TDib> dib = name ? TDib::FromFile(name) : nullptr;
+    if (dib && (dib->Width() > kLargestSide || dib->Height() > kLargestSide)) dib.reset();
     if (!dib) {
         // Every refusal of the reader gets the one message; the old picture stays.
         const TApplication* app = GetApplication();

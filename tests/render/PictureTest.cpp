@@ -118,6 +118,10 @@ TEST_F(PictureTest, RefusedFileKeepsThePreviousPicture) {
         {"two planes", WriteBmp("planes.bmp", edited(26, 2, 2))},
         {"cut short",
          WriteBmp("short.bmp", std::vector<std::uint8_t>(bytes.begin(), bytes.end() - 100))},
+        // Readable, but wider than the 16-bit picture size can hold.
+        {"40000 pixels wide",
+         WriteBmp("wide.bmp",
+                  BmpFileBytes(MakeDib(40000, 1, 1, std::vector<std::uint32_t>(40000))))},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
