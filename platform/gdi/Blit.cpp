@@ -85,6 +85,10 @@ void runRows(Surface& dst, const RECT& r, std::uint8_t code, std::uint32_t patte
     const std::uint32_t mask = maskFor(dst);
     std::vector<std::uint32_t> sBuf(src ? n : 0);
     std::vector<std::uint32_t> dBuf(dst.isMono() ? n : 0);
+    // Colour to colour, the common stretch: gather straight from the source row, and only when
+    // the source row changes (a stretched picture repeats rows).
+    const bool direct = src && src->convert == Source::Convert::None && !src->surface->isMono();
+    int gathered = -1;
     for (int y = r.top; y < r.bottom; ++y) {
         std::uint32_t* d = dst.isMono() ? dBuf.data() : dst.row(y) + r.left;
         if (dst.isMono())
@@ -93,8 +97,17 @@ void runRows(Surface& dst, const RECT& r, std::uint8_t code, std::uint32_t patte
         const std::uint32_t* s = nullptr;
         if (src) {
             const int sy = rows[y - r.top];
-            for (int i = 0; i < n; ++i)
-                sBuf[i] = src->fetch(cols[i], sy);
+            if (direct) {
+                if (sy != gathered) {
+                    const std::uint32_t* srow = src->surface->row(sy);
+                    for (int i = 0; i < n; ++i)
+                        sBuf[i] = srow[cols[i]];
+                    gathered = sy;
+                }
+            } else {
+                for (int i = 0; i < n; ++i)
+                    sBuf[i] = src->fetch(cols[i], sy);
+            }
             s = sBuf.data();
         }
         kernel(d, s, pattern, n, mask, code);

@@ -1,5 +1,6 @@
 #include "BlitKernels.h"
 
+#include "Pixels.h"
 #include "Rop.h"
 
 #include <array>
@@ -23,7 +24,8 @@ template <class Op> void rowLoop(std::uint32_t* d, const std::uint32_t* s, int n
 
 void srcCopy(std::uint32_t* d, const std::uint32_t* s, std::uint32_t, int n, std::uint32_t mask,
              std::uint8_t) {
-    if (mask == 0xFFFFFFFF) {
+    // Colour pixels never carry bits outside the colour mask, so a copy needs no masking.
+    if (mask == 0xFFFFFFFF || mask == rgbMask) {
         std::memmove(d, s, std::size_t(n) * 4);
         return;
     }

@@ -3,6 +3,8 @@
 #include "Gdi.h"
 #include "Raster.h"
 
+#include <algorithm>
+
 using namespace mirelo::gdi;
 
 namespace {
@@ -33,7 +35,17 @@ BOOL LineTo(HDC hdc, int x, int y) {
     if (!drawsPen(*dc)) return TRUE;
     Painter painter(*dc, dc->pen()->color);
     if (dc->pen()->width <= 1) {
-        walkLine(from, to, painter.window(0), [&](int px, int py) { painter.plot(px, py); });
+        // A line runs one way along each axis, so its first and last pixels bound it.
+        POINT first{}, last{};
+        bool any = false;
+        walkLine(from, to, painter.window(0), [&](int px, int py) {
+            if (!painter.put(px, py)) return;
+            if (!any) first = {px, py}, any = true;
+            last = {px, py};
+        });
+        const RECT box{std::min(first.x, last.x), std::min(first.y, last.y),
+                       std::max(first.x, last.x) + 1, std::max(first.y, last.y) + 1};
+        if (any) painter.touch(box);
     } else {
         PixelSet set;
         addWideLine(set, from, to, dc->pen()->width, painter.window(dc->pen()->width));

@@ -43,17 +43,30 @@ template <class Plot> void walkLine(POINT a, POINT b, const RECT& window, Plot&&
         if (adx == 0) return;
         const int step = dx > 0 ? 1 : -1;
         range(a.x, step, adx, window.left, window.right, t0, t1);
+        // y = a.y + round(t * dy / adx), ties down: ceil((2 t dy - adx) / (2 adx)), kept
+        // incrementally: q * den - r is the numerator, with 0 <= r < den.
+        const std::int64_t den = 2 * adx, inc = 2 * dy;
+        std::int64_t q = ceilDiv(2 * t0 * dy - adx, den), r = q * den - (2 * t0 * dy - adx);
         for (std::int64_t t = t0; t < t1; ++t) {
-            // y = a.y + round(t * dy / adx), ties down: ceil((2 t dy - adx) / (2 adx)).
-            const std::int64_t q = ceilDiv(2 * t * dy - adx, 2 * adx);
             plot(int(a.x + step * t), int(a.y + q));
+            r -= inc;
+            if (r < 0)
+                ++q, r += den;
+            else if (r >= den)
+                --q, r -= den;
         }
     } else {
         const int step = dy > 0 ? 1 : -1;
         range(a.y, step, ady, window.top, window.bottom, t0, t1);
+        const std::int64_t den = 2 * ady, inc = 2 * dx;
+        std::int64_t q = ceilDiv(2 * t0 * dx - ady, den), r = q * den - (2 * t0 * dx - ady);
         for (std::int64_t t = t0; t < t1; ++t) {
-            const std::int64_t q = ceilDiv(2 * t * dx - ady, 2 * ady);
             plot(int(a.x + q), int(a.y + step * t));
+            r -= inc;
+            if (r < 0)
+                ++q, r += den;
+            else if (r >= den)
+                --q, r -= den;
         }
     }
 }
@@ -71,10 +84,23 @@ class Painter {
     Painter& operator=(const Painter&) = delete;
 
     void plot(int x, int y) {
+        if (put(x, y)) grow(x, y, x + 1, y + 1);
+    }
+    // Paints one pixel without growing the damaged area (the caller adds it with touch);
+    // false when the pixel lies outside the target.
+    bool put(int x, int y) {
         if (!surface_ || x < 0 || y < 0 || x >= surface_->width() || y >= surface_->height())
-            return;
-        writePixel(*surface_, x, y, applyRop2(readPixel(*surface_, x, y), masks_) & keep_);
-        grow(x, y, x + 1, y + 1);
+            return false;
+        if (surface_->isMono()) {
+            writePixel(*surface_, x, y, applyRop2(readPixel(*surface_, x, y), masks_) & keep_);
+        } else {
+            std::uint32_t& p = surface_->row(y)[x];
+            p = applyRop2(p, masks_) & keep_;
+        }
+        return true;
+    }
+    void touch(const RECT& r) {
+        if (r.left < r.right && r.top < r.bottom) grow(r.left, r.top, r.right, r.bottom);
     }
     // Pixels [x0, x1) of row y.
     // The surface with a margin: where a stamp of that size can still touch a pixel.
