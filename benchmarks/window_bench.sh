@@ -20,7 +20,7 @@ work=$(mktemp -d)
 export XDG_CONFIG_HOME=$work/config XDG_DATA_HOME=$work/data
 mkdir -p "$XDG_CONFIG_HOME"
 display=":$((300 + RANDOM % 200))"
-Xvfb "$display" -screen 0 1280x800x24 -nolisten tcp >/dev/null 2>&1 &
+Xvfb "$display" -screen 0 2560x1600x24 -nolisten tcp >/dev/null 2>&1 &
 xvfb=$!
 export DISPLAY=$display
 for _ in $(seq 100); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.05; done
@@ -78,6 +78,23 @@ for pair in "mirelo $c0m $c1m" "bare $c0b $c1b" "xclock $c0x $c1x"; do
   awk -v n=$1 -v a=$2 -v b=$3 -v s=$cpu_seconds \
     'BEGIN {printf "  %-8s CPU %6.1f ms a minute\n", n, (b - a) / 1e6 * 60 / s}'
 done
+rm -rf "$XDG_CONFIG_HOME/mirelo" 2>/dev/null || true
+
+echo "== CPU over $cpu_seconds s: the analog clock with seconds over a 1920 x 1080 picture, beside xclock"
+convert -size 1920x1080 gradient:skyblue-navy "bmp3:$work/picture.bmp"
+mkdir -p "$XDG_CONFIG_HOME/mirelo"
+printf '[Options]\nFileTitle=%s\n' "$work/picture.bmp" >"$XDG_CONFIG_HOME/mirelo/mirelo.ini"
+"$mirelo" >/dev/null 2>&1 & big=$!
+xclock -update 1 >/dev/null 2>&1 & x2=$!
+sleep 5
+printf '  mirelo   RSS %6d kB with the picture\n' "$(awk '/VmRSS/ {print $2}' /proc/$big/status)"
+c0m=$(cpu_ns $big); c0x=$(cpu_ns $x2)
+sleep "$cpu_seconds"
+c1m=$(cpu_ns $big); c1x=$(cpu_ns $x2)
+awk -v a=$c0m -v b=$c1m -v c=$c0x -v d=$c1x -v s=$cpu_seconds 'BEGIN {
+  m = (b - a) / 1e6 * 60 / s; x = (d - c) / 1e6 * 60 / s
+  printf "  mirelo %.1f ms a minute, xclock %.1f ms a minute, ratio %.2f (goal <= 1.0)\n", m, x, m / x }'
+kill $big $x2 2>/dev/null || true
 rm -rf "$XDG_CONFIG_HOME/mirelo" 2>/dev/null || true
 
 echo "== tick phase over $ticks ticks (ms after the start of the second)"

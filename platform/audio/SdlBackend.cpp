@@ -25,8 +25,8 @@ using Clock = std::chrono::steady_clock;
 
 constexpr int WantedFrequency = 44100;
 constexpr Uint8 WantedChannels = 2;
-// About 11 ms at 44.1 or 48 kHz: the wait for the device to take a new sound.
-constexpr Uint16 WantedBufferFrames = 512;
+// About 6 ms at 44.1 kHz: the longest wait for the device to take a new sound.
+constexpr Uint16 WantedBufferFrames = 256;
 constexpr std::size_t FeedBytes = 16 * 1024; // source bytes converted per step of the device
 constexpr std::size_t CachedSounds = 4;
 constexpr std::size_t CachedBytes = std::size_t(16) << 20;
