@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
@@ -56,9 +57,10 @@ class SndPlaySoundTest : public ::testing::Test {
         if (!sdl::Status().open) return 0;
         return WaitForGrowth(DeviceBytes(), 4);
     }
+    // Waits in steps of at least 512 frames (about 12 ms), whatever the device's buffer.
     static std::uintmax_t WaitForGrowth(std::uintmax_t from, int buffers) {
-        const std::uintmax_t want =
-            from + std::uintmax_t(buffers) * sdl::Status().bufferFrames * FrameBytes();
+        const std::uintmax_t step = std::max<std::uintmax_t>(sdl::Status().bufferFrames, 512);
+        const std::uintmax_t want = from + std::uintmax_t(buffers) * step * FrameBytes();
         const auto deadline = std::chrono::steady_clock::now() + 5s;
         while (DeviceBytes() < want && std::chrono::steady_clock::now() < deadline)
             std::this_thread::sleep_for(1ms);
