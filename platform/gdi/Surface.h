@@ -16,6 +16,11 @@ class Surface {
 
     Surface() = default;
     Surface(int width, int height, Format format = Format::Colour32);
+    // A copy always owns its pixels; a move takes the memory it drew on with it.
+    Surface(const Surface& other);
+    Surface& operator=(const Surface& other);
+    Surface(Surface&& other) noexcept;
+    Surface& operator=(Surface&& other) noexcept;
 
     int width() const { return width_; }
     int height() const { return height_; }
@@ -23,13 +28,19 @@ class Surface {
     bool isMono() const { return format_ == Format::Mono1; }
 
     // Colour32: pixels of one row; stride() pixels apart.
-    std::uint32_t* row(int y) { return pixels_.data() + std::size_t(y) * stride_; }
-    const std::uint32_t* row(int y) const { return pixels_.data() + std::size_t(y) * stride_; }
-    const std::uint32_t* data() const { return pixels_.data(); }
+    std::uint32_t* row(int y) { return data_ + std::size_t(y) * stride_; }
+    const std::uint32_t* row(int y) const { return data_ + std::size_t(y) * stride_; }
+    const std::uint32_t* data() const { return data_; }
     int stride() const { return stride_; } // in 32-bit words for both formats
 
-    // Reallocates to a new size; the content becomes black.
+    // Reallocates to a new size, in memory of its own; the content becomes black.
     void resize(int width, int height);
+
+    // Draws from now on into memory someone else owns (a window's backing store, so that what
+    // is drawn need not be copied to be shown), keeping the current content. The memory must
+    // hold height rows of stride words and outlive the use; resize() lets go of it.
+    void adopt(std::uint32_t* memory, int width, int height, int stride);
+    bool isAdopted() const { return data_ != pixels_.data(); }
 
     // Drawing adds to the damaged area; the window shows it and clears it after each message.
     void addDamage(const RECT& r);
@@ -43,6 +54,7 @@ class Surface {
     int stride_ = 0;
     Format format_ = Format::Colour32;
     std::vector<std::uint32_t> pixels_;
+    std::uint32_t* data_ = nullptr;
     std::vector<RECT> damage_;
 };
 

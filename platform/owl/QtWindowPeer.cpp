@@ -13,8 +13,11 @@
 #include <QMenuBar>
 #include <QPainter>
 #include <QPixmap>
+#include <QSurfaceFormat>
 #include <QTimer>
 #include <QVBoxLayout>
+
+#include <cstring>
 
 namespace mirelo::owl {
 
@@ -46,6 +49,10 @@ UINT VirtualKey(const QKeyEvent* e) {
 ClientWindow::ClientWindow(QtWindowPeer& peer)
     : peer_(peer), store_(std::make_unique<QBackingStore>(this)) {
     setSurfaceType(QSurface::RasterSurface);
+    // Opaque pixels, 0x00RRGGBB as the engine draws them: a visual without alpha.
+    QSurfaceFormat format;
+    format.setAlphaBufferSize(0);
+    setFormat(format);
 }
 
 ClientWindow::~ClientWindow() = default;
@@ -55,6 +62,7 @@ void ClientWindow::exposeEvent(QExposeEvent*) {
 }
 
 void ClientWindow::resizeEvent(QResizeEvent*) {
+    peer_.detachStore();
     store_->resize(size());
     peer_.clientResized();
 }
@@ -173,7 +181,8 @@ void FrameWidget::mousePressEvent(QMouseEvent* e) {
 // ---- peer ----
 
 QtWindowPeer::QtWindowPeer(QtPlatform& platform, TWindow& window)
-    : platform_(platform), window_(window) {
+    : platform_(platform), window_(window),
+      drawsInStore_(QGuiApplication::platformName() == QLatin1String("xcb")) {
     frameless_ = (window.Attr.Style & WS_POPUP) != 0;
     frame_ = std::make_unique<FrameWidget>(*this);
     if (frameless_) frame_->setWindowFlags(Qt::Window | Qt::FramelessWindowHint);
@@ -209,6 +218,13 @@ QtWindowPeer::~QtWindowPeer() {
 QWidget* QtWindowPeer::WidgetOf(TWindow& window) {
     auto* peer = dynamic_cast<QtWindowPeer*>(window.NativePeer());
     return peer ? peer->frame_.get() : nullptr;
+}
+
+void QtWindowPeer::detachStore() {
+    // The store is about to drop its image: the surface takes its pixels back.
+    if (!surface_.isAdopted()) return;
+    gdi::Surface own = surface_;
+    surface_ = std::move(own);
 }
 
 qreal QtWindowPeer::scale() const {
@@ -364,6 +380,29 @@ void QtWindowPeer::runPaint() {
     deliver(WM_PAINT, erase, 0);
 }
 
+QImage* QtWindowPeer::storeImage() {
+    QPaintDevice* device = client_->backingStore().paintDevice();
+    if (!device || device->devType() != QInternal::Image) return nullptr;
+    auto* image = static_cast<QImage*>(device);
+    // X11 stores an opaque window as premultiplied ARGB with the bytes of RGB32: the alpha
+    // byte is never shown.
+    const bool compatible = image->format() == QImage::Format_RGB32 ||
+                            image->format() == QImage::Format_ARGB32_Premultiplied;
+    if (!compatible || image->width() != surface_.width() || image->height() != surface_.height())
+        return nullptr;
+    return image;
+}
+
+void QtWindowPeer::attachStore() {
+    // On X11 the backing store keeps its pixels between flushes, so the engine can draw into it
+    // and a flush shows what was drawn: no second frame in memory, no copy at each second.
+    if (iconic_ || destroyed_ || surface_.isAdopted() || !drawsInStore_) return;
+    if (QImage* image = storeImage())
+        // constBits: bits() could detach the image and leave us drawing on a private copy.
+        surface_.adopt(reinterpret_cast<std::uint32_t*>(const_cast<uchar*>(image->constBits())),
+                       image->width(), image->height(), int(image->bytesPerLine() / 4));
+}
+
 void QtWindowPeer::present() {
     if (!surface_.hasDamage() || destroyed_) return;
     if (iconic_) {
@@ -378,22 +417,27 @@ void QtWindowPeer::present() {
         surface_.clearDamage();
         return;
     }
+    attachStore();
     QBackingStore& store = client_->backingStore();
     const qreal s = scale();
     QRegion region;
     for (const RECT& r : surface_.damage())
         region += QRect(int(r.left / s), int(r.top / s), int((r.right - r.left) / s) + 1,
                         int((r.bottom - r.top) / s) + 1);
+    // The store uploads only what was painted between these two calls; drawing into the store
+    // already happened, elsewhere the damaged rows are copied in now.
     store.beginPaint(region);
-    if (QPaintDevice* device = store.paintDevice()) {
-        QImage img(reinterpret_cast<const uchar*>(surface_.data()), surface_.width(),
-                   surface_.height(), surface_.stride() * 4, QImage::Format_RGB32);
-        img.setDevicePixelRatio(s);
-        QPainter p(device);
-        p.setCompositionMode(QPainter::CompositionMode_Source);
-        for (const RECT& r : surface_.damage()) {
-            QRect src(r.left, r.top, r.right - r.left, r.bottom - r.top);
-            p.drawImage(QPointF(r.left / s, r.top / s), img, src);
+    if (!surface_.isAdopted()) {
+        if (QImage* image = storeImage()) {
+            const int stride = int(image->bytesPerLine() / 4);
+            auto* bits = reinterpret_cast<std::uint32_t*>(const_cast<uchar*>(image->constBits()));
+            for (const RECT& r : surface_.damage())
+                for (int y = r.top; y < r.bottom; ++y) {
+                    const std::uint32_t* from = surface_.row(y) + r.left;
+                    std::uint32_t* to = bits + std::size_t(y) * stride + r.left;
+                    for (int x = 0; x < r.right - r.left; ++x)
+                        to[x] = from[x] | 0xFF000000u; // opaque, whatever the format
+                }
         }
     }
     store.endPaint();

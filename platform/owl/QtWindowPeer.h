@@ -12,6 +12,7 @@
 #include <memory>
 
 class QBackingStore;
+class QImage;
 class QMenuBar;
 class QTimer;
 
@@ -91,6 +92,7 @@ class QtWindowPeer : public WindowPeer {
     void frameStateChanged();
     void frameMovedOrResized(bool resized);
     void closeRequested();
+    void detachStore();
     bool frameless() const { return frameless_; }
     int borderWidth() const { return frameless_ ? kBorder : 0; }
     TWindow& window() { return window_; }
@@ -104,6 +106,8 @@ class QtWindowPeer : public WindowPeer {
 
   private:
     void runPaint();
+    QImage* storeImage();
+    void attachStore();
     void applyOuterSize();
     SIZE clientSizeForOuter(int width, int height) const;
     void learnFrameMargins();
@@ -114,6 +118,7 @@ class QtWindowPeer : public WindowPeer {
     bool destroyed_ = false;
     bool everExposed_ = false;
     bool sizeDelivered_ = false;
+    bool drawsInStore_ = false;
     bool paintQueued_ = false;
     bool eraseQueued_ = false;
     bool iconic_ = false;
