@@ -1,5 +1,6 @@
 #include "Exec.h"
 
+#include "Ascii.h"
 #include "Profile.h"
 
 #include <cerrno>
@@ -20,20 +21,14 @@ extern char** environ;
 
 namespace {
 
+using mirelo::kernel::EqualsIgnoringCase;
+
 constexpr UINT kStarted = 33;
 constexpr UINT kFileNotFound = 2;
 
 // Desktop sound recorders, in order of preference.
 constexpr const char* kSoundRecorders[] = {"gnome-sound-recorder", "krecorder", "audio-recorder",
                                            "audacity"};
-
-bool EqualsIgnoringCase(std::string_view a, std::string_view b) {
-    auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c; };
-    if (a.size() != b.size()) return false;
-    for (std::size_t i = 0; i < a.size(); ++i)
-        if (lower(a[i]) != lower(b[i])) return false;
-    return true;
-}
 
 std::vector<std::string> SplitOnBlanks(std::string_view line) {
     std::vector<std::string> words;

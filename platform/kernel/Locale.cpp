@@ -1,5 +1,6 @@
 #include "Locale.h"
 
+#include "Ascii.h"
 #include "Profile.h"
 #include "ProfileLookup.h"
 #include "Utf8.h"
@@ -86,14 +87,6 @@ std::vector<Token> Expand(std::string_view format, const LocaleFormats& formats,
             out.push_back(std::move(inner));
     }
     return out;
-}
-
-bool EqualsIgnoringCase(std::string_view a, std::string_view b) {
-    auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c; };
-    if (a.size() != b.size()) return false;
-    for (std::size_t i = 0; i < a.size(); ++i)
-        if (lower(a[i]) != lower(b[i])) return false;
-    return true;
 }
 
 bool IsHour(char c) {
