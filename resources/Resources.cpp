@@ -5,6 +5,8 @@
 #include "resources/FaceMarks.h"
 #include "resources/Icons.h"
 
+#include "platform/kernel/Ascii.h"
+
 #include <array>
 #include <list>
 
@@ -56,8 +58,39 @@ const ProgramResourceSet& ProgramResources() {
 
 } // namespace mirelo::resources
 
+namespace {
+
+// Makes one resource when it is first asked for: start-up needs only the minimised clock's
+// background, not the About picture or every icon.
+void MakeOne(LPCSTR name, bool icon) {
+    using namespace mirelo::resources;
+    static std::list<std::vector<std::uint8_t>> files; // stable addresses for the registry
+    auto keep = [](std::vector<std::uint8_t> bytes) -> std::span<const std::uint8_t> {
+        return files.emplace_back(std::move(bytes));
+    };
+    if (icon) {
+        if (IS_INTRESOURCE(name)) return;
+        for (const IconArt& art : ProgramIcons()) {
+            if (!mirelo::kernel::EqualsIgnoringCase(art.name, name)) continue;
+            const IconImages images = RasterizeIcon(art);
+            const mirelo::gdi::IconResource r{
+                {0, art.name}, keep(EncodeBmp(images.image)), keep(EncodeBmp(images.mask))};
+            mirelo::gdi::RegisterIconResources({&r, 1});
+            return;
+        }
+        return;
+    }
+    if (!IS_INTRESOURCE(name)) return;
+    for (const BitmapArt& b : Bitmaps) {
+        if (b.id != int(std::uintptr_t(name))) continue;
+        const mirelo::gdi::BitmapResource r{{b.id, nullptr}, keep(EncodeBmp(b.make()))};
+        mirelo::gdi::RegisterBitmapResources({&r, 1});
+        return;
+    }
+}
+
+} // namespace
+
 void RegisterProgramResources() {
-    const auto& set = mirelo::resources::ProgramResources();
-    mirelo::gdi::RegisterBitmapResources(set.bitmaps);
-    mirelo::gdi::RegisterIconResources(set.icons);
+    mirelo::gdi::SetResourceMaker(&MakeOne);
 }

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cstring>
+#include <type_traits>
 #include <vector>
 
 namespace mirelo::gdi {
@@ -16,6 +17,7 @@ namespace {
 struct Registry {
     std::vector<BitmapResource> bitmaps;
     std::vector<IconResource> icons;
+    ResourceMaker maker = nullptr;
 };
 Registry& registry() {
     static Registry r;
@@ -34,11 +36,18 @@ bool sameName(const ResourceName& n, LPCSTR name) {
     return true;
 }
 
-template <class T> const T* find(const std::vector<T>& list, LPCSTR name) {
+template <class T> const T* findIn(const std::vector<T>& list, LPCSTR name) {
     // The newest registration wins.
     auto it = std::find_if(list.rbegin(), list.rend(),
                            [&](const T& r) { return sameName(r.name, name); });
     return it == list.rend() ? nullptr : &*it;
+}
+
+template <class T> const T* find(const std::vector<T>& list, LPCSTR name) {
+    if (const T* r = findIn(list, name)) return r;
+    if (!registry().maker || !name) return nullptr;
+    registry().maker(name, std::is_same_v<T, IconResource>);
+    return findIn(list, name);
 }
 
 } // namespace
@@ -51,6 +60,10 @@ void RegisterIconResources(std::span<const IconResource> icons) {
 }
 void ClearResources() {
     registry() = {};
+}
+
+void SetResourceMaker(ResourceMaker maker) {
+    registry().maker = maker;
 }
 
 std::optional<DibImage> FindBitmapResource(LPCSTR name) {

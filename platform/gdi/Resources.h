@@ -36,6 +36,11 @@ void RegisterBitmapResources(std::span<const BitmapResource> bitmaps);
 void RegisterIconResources(std::span<const IconResource> icons);
 void ClearResources(); // for tests
 
+// Asked for a resource that is not registered yet, before the lookup gives up: the program can
+// make and register its resources one by one as they are first used.
+using ResourceMaker = void (*)(LPCSTR name, bool icon);
+void SetResourceMaker(ResourceMaker maker);
+
 // The bitmap resource as a DIB (the About box's TDib), or none.
 std::optional<DibImage> FindBitmapResource(LPCSTR name);
 
