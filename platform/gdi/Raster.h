@@ -76,7 +76,16 @@ class Painter {
   public:
     Painter(const DeviceContext& dc, COLORREF color)
         : dc_(dc), surface_(dc.surface()), masks_(rop2Masks(dc.rop2, dc.pixelFor(color))),
-          keep_(surface_ && surface_->isMono() ? monoWhite : rgbMask) {}
+          keep_(surface_ && surface_->isMono() ? monoWhite : rgbMask) {
+        // Kept in members: a pixel written through a uint32_t may alias the surface's ints,
+        // which would make the compiler read them again for every pixel.
+        if (surface_) {
+            width_ = unsigned(surface_->width());
+            height_ = unsigned(surface_->height());
+            mono_ = surface_->isMono();
+            if (!mono_ && height_ > 0) rows_ = surface_->row(0), stride_ = surface_->stride();
+        }
+    }
     ~Painter() {
         if (touched_) dc_.damage(bounds_);
     }
@@ -89,12 +98,11 @@ class Painter {
     // Paints one pixel without growing the damaged area (the caller adds it with touch);
     // false when the pixel lies outside the target.
     bool put(int x, int y) {
-        if (!surface_ || x < 0 || y < 0 || x >= surface_->width() || y >= surface_->height())
-            return false;
-        if (surface_->isMono()) {
+        if (unsigned(x) >= width_ || unsigned(y) >= height_) return false;
+        if (mono_) {
             writePixel(*surface_, x, y, applyRop2(readPixel(*surface_, x, y), masks_) & keep_);
         } else {
-            std::uint32_t& p = surface_->row(y)[x];
+            std::uint32_t& p = rows_[std::size_t(y) * stride_ + x];
             p = applyRop2(p, masks_) & keep_;
         }
         return true;
@@ -139,6 +147,10 @@ class Painter {
     Surface* surface_;
     Rop2Masks masks_;
     std::uint32_t keep_;
+    unsigned width_ = 0, height_ = 0; // nothing is drawn without a surface
+    bool mono_ = false;
+    std::uint32_t* rows_ = nullptr;
+    std::size_t stride_ = 0;
     RECT bounds_{};
     bool touched_ = false;
 };
