@@ -60,7 +60,9 @@ for prog in xclock bare mirelo; do
 done
 awk -v m="${startup[mirelo]}" -v x="${startup[xclock]}" 'BEGIN {printf "  ratio mirelo/xclock %.2f (goal <= 1.0)\n", m / x}'
 
-echo "== resident memory after 10 s and CPU over $cpu_seconds s"
+echo "== resident memory after 10 s and CPU over $cpu_seconds s (both windows 400 x 300)"
+mkdir -p "$XDG_CONFIG_HOME/mirelo"
+printf '[Window]\nnLeft=40\nnTop=40\nnWidth=402\nnHeight=326\n' >"$XDG_CONFIG_HOME/mirelo/mirelo.ini"
 cpu_ns() { awk '{print $1}' /proc/$1/schedstat; } # time on the CPU, in nanoseconds
 "$mirelo" >/dev/null 2>&1 & m=$!
 "$bare" >/dev/null 2>&1 & b=$!
@@ -98,13 +100,13 @@ kill $big $x2 2>/dev/null || true
 rm -rf "$XDG_CONFIG_HOME/mirelo" 2>/dev/null || true
 
 echo "== tick phase over $ticks ticks (ms after the start of the second)"
-# Each tick re-arms the second timer first thing: strace stamps that call.
-strace -ttt -e trace=timerfd_settime -p $m -o "$work/ticks.txt" &
+# Each tick starts by reading the second timer (8 bytes): strace stamps that call.
+strace -ttt -e trace=read -p $m -o "$work/ticks.txt" &
 st=$!
 sleep $((ticks + 1))
 kill $st 2>/dev/null; wait $st 2>/dev/null || true
 kill $m $b $x 2>/dev/null || true
-awk '/timerfd_settime/ {print $1}' "$work/ticks.txt" | tail -n "$ticks" >"$work/stamps.txt"
+awk '/read\(.*= 8$/ {print $1}' "$work/ticks.txt" | tail -n "$ticks" >"$work/stamps.txt"
 awk '{s = int($1); f = ($1 - s) * 1000; print f}' "$work/stamps.txt" | sort -n >"$work/phase.txt"
 printf '  median %.3f ms, max %.3f ms (goal: median <= 0.5, every tick <= 2)\n' \
   "$(median <"$work/phase.txt")" "$(tail -n 1 "$work/phase.txt")"

@@ -10,6 +10,10 @@
 
 namespace mirelo::owl {
 
+namespace {
+constexpr long kLateNanoseconds = 50'000'000;
+} // namespace
+
 SecondTimer::SecondTimer(std::function<void()> onTick, QObject* parent)
     : QObject(parent), onTick_(std::move(onTick)) {
     fd_ = timerfd_create(CLOCK_REALTIME, TFD_NONBLOCK | TFD_CLOEXEC);
@@ -25,20 +29,27 @@ SecondTimer::~SecondTimer() {
 }
 
 void SecondTimer::arm() {
+    // Periodic from the next whole second: the kernel keeps the expiries on whole seconds of
+    // the wall clock, so a tick costs one wake-up and one read.
     timespec now{};
     clock_gettime(CLOCK_REALTIME, &now);
     itimerspec spec{};
     spec.it_value.tv_sec = now.tv_sec + 1;
     spec.it_value.tv_nsec = 0;
+    spec.it_interval.tv_sec = 1;
     timerfd_settime(fd_, TFD_TIMER_ABSTIME | TFD_TIMER_CANCEL_ON_SET, &spec, nullptr);
 }
 
 void SecondTimer::onReadable() {
     std::uint64_t expirations = 0;
-    // ECANCELED: the clock was set; the new time is shown at once.
-    ssize_t n = read(fd_, &expirations, sizeof expirations);
+    const ssize_t n = read(fd_, &expirations, sizeof expirations);
     if (n < 0 && errno == EAGAIN) return;
-    arm();
+    // ECANCELED: the clock was set. Re-arm on the new seconds and show the new time at once.
+    // A tick well past its second (the clock moved in a way the kernel did not see) re-arms
+    // too, so the phase comes back by the next second.
+    timespec now{};
+    clock_gettime(CLOCK_REALTIME, &now);
+    if (n < 0 || now.tv_nsec > kLateNanoseconds) arm();
     onTick_();
 }
 
