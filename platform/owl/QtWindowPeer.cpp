@@ -18,6 +18,9 @@
 #include <QVBoxLayout>
 
 #include <cstring>
+#include <vector>
+
+#include <xcb/xcb.h>
 
 namespace mirelo::owl {
 
@@ -209,6 +212,7 @@ QtWindowPeer::QtWindowPeer(QtPlatform& platform, TWindow& window)
 }
 
 QtWindowPeer::~QtWindowPeer() {
+    if (gc_ && connection_) xcb_free_gc(static_cast<xcb_connection_t*>(connection_), gc_);
     clipTimer_.reset();
     timers_.clear();
     secondTimer_.reset();
@@ -403,6 +407,46 @@ void QtWindowPeer::attachStore() {
                        image->width(), image->height(), int(image->bytesPerLine() / 4));
 }
 
+bool QtWindowPeer::putSmallDamage() {
+    // The second hand damages two thin rectangles a second. Sent as plain images they need no
+    // shared-memory round trip, so the tick costs one wake-up, not three.
+    constexpr long kSmallPixels = 16 * 1024;
+    long pixels = 0;
+    for (const RECT& r : surface_.damage())
+        pixels += long(r.right - r.left) * (r.bottom - r.top);
+    if (pixels > kSmallPixels) return false;
+    auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+    xcb_connection_t* connection = x11 ? x11->connection() : nullptr;
+    if (!connection) return false;
+    const auto window = xcb_window_t(client_->winId());
+    if (!gc_) {
+        if (!smallPuts_) return false;
+        // Plain images are sent for the 24-bit visual the client asked for, nothing else.
+        xcb_get_geometry_reply_t* geometry =
+            xcb_get_geometry_reply(connection, xcb_get_geometry(connection, window), nullptr);
+        smallPuts_ = geometry && geometry->depth == 24;
+        free(geometry);
+        if (!smallPuts_) return false;
+        gc_ = xcb_generate_id(connection);
+        xcb_create_gc(connection, gc_, window, 0, nullptr);
+        connection_ = connection;
+    }
+    std::vector<std::uint32_t> rows;
+    for (const RECT& r : surface_.damage()) {
+        const int w = r.right - r.left, h = r.bottom - r.top;
+        rows.resize(std::size_t(w) * h);
+        for (int y = 0; y < h; ++y)
+            std::memcpy(rows.data() + std::size_t(y) * w, surface_.row(r.top + y) + r.left,
+                        std::size_t(w) * 4);
+        xcb_put_image(connection, XCB_IMAGE_FORMAT_Z_PIXMAP, window, gc_, std::uint16_t(w),
+                      std::uint16_t(h), std::int16_t(r.left), std::int16_t(r.top), 0, 24,
+                      std::uint32_t(rows.size() * 4),
+                      reinterpret_cast<const uint8_t*>(rows.data()));
+    }
+    xcb_flush(connection);
+    return true;
+}
+
 void QtWindowPeer::present() {
     if (!surface_.hasDamage() || destroyed_) return;
     if (iconic_) {
@@ -427,6 +471,10 @@ void QtWindowPeer::present() {
     // The store uploads only what was painted between these two calls; drawing into the store
     // already happened, elsewhere the damaged rows are copied in now.
     store.beginPaint(region);
+    if (surface_.isAdopted() && putSmallDamage()) {
+        surface_.clearDamage();
+        return;
+    }
     if (!surface_.isAdopted()) {
         if (QImage* image = storeImage()) {
             const int stride = int(image->bytesPerLine() / 4);

@@ -108,6 +108,7 @@ class QtWindowPeer : public WindowPeer {
     void runPaint();
     QImage* storeImage();
     void attachStore();
+    bool putSmallDamage();
     void applyOuterSize();
     SIZE clientSizeForOuter(int width, int height) const;
     void learnFrameMargins();
@@ -119,6 +120,9 @@ class QtWindowPeer : public WindowPeer {
     bool everExposed_ = false;
     bool sizeDelivered_ = false;
     bool drawsInStore_ = false;
+    std::uint32_t gc_ = 0; // X11 graphics context for small updates
+    void* connection_ = nullptr;
+    bool smallPuts_ = true;
     bool paintQueued_ = false;
     bool eraseQueued_ = false;
     bool iconic_ = false;
