@@ -1,11 +1,11 @@
 #include "ClockWindow.h"
 
 #include "Commands.h"
+#include "platform/kernel/Profile.h"
 #include "platform/owl/Application.h"
 #include "platform/owl/ClientDC.h"
 #include "platform/owl/DC.h"
 #include "platform/owl/GdiObjects.h"
-#include "platform/kernel/Profile.h"
 #include "timefmt/SystemTime.h"
 
 DEFINE_RESPONSE_TABLE(TClockWindow, TFrameWindow)
@@ -40,13 +40,17 @@ TClockWindow::TClockWindow(const char* title) : TFrameWindow(nullptr, title) {
 }
 
 TClockWindow::~TClockWindow() {
+    // The background brush, and with Force Palette the picture's palette, are still selected
+    // into clientDC: put the DC's own back before they are freed.
+    if (clientDC) {
+        clientDC->RestoreBrush();
+        clientDC->RestorePalette();
+    }
     icon.reset();
     picture.reset();
     memDC.reset();
     pictureDib.reset();
     picturePalette.reset();
-    // The brush is still selected into clientDC: put the DC's own back before freeing it.
-    if (clientDC) clientDC->RestoreBrush();
     backgroundBrush.reset();
     clientDC.reset();
     hourPen.reset();
@@ -54,6 +58,7 @@ TClockWindow::~TClockWindow() {
     secondPen.reset();
     eventTable.reset();
     timeFormat.reset();
+    dragIcon.reset();
     KillTimer(ClockTimerId);
 }
 
@@ -116,7 +121,9 @@ bool TClockWindow::CanClose() {
 }
 
 HICON TClockWindow::EvQueryDragIcon() {
-    return LoadIcon(GetApplication()->GetInstance(), "dragicon");
+    // Loaded once and kept: each load here makes a new icon object.
+    if (!dragIcon) dragIcon = std::make_unique<TIcon>(GetApplication()->GetInstance(), "dragicon");
+    return *dragIcon;
 }
 
 void TClockWindow::Paint(TDC& dc, bool erase, RECT& rect) {

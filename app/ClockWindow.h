@@ -109,7 +109,8 @@ class TClockWindow : public TFrameWindow {
     std::int16_t tracking = 0;
     TVisualSettings visual;
     std::unique_ptr<TEventTable> eventTable;
-    TRingLog ringLog; // alarms rung in this run
+    TRingLog ringLog;                // alarms rung in this run
+    std::unique_ptr<TIcon> dragIcon; // answered to WM_QUERYDRAGICON
 
   protected:
     void SetupWindow() override;

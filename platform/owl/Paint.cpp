@@ -4,7 +4,9 @@
 void TWindow::Paint(TDC&, bool, RECT&) {}
 
 void TWindow::PaintNow(bool erase) {
-    TClientDC dc(*this);
+    // One paint DC for the window's life: a repaint every second makes no DC.
+    if (!paintDC_) paintDC_ = std::make_unique<TClientDC>(*this);
+    TDC& dc = *paintDC_;
     RECT client = GetClientRect();
     if (erase) {
         // The class background: COLOR_WINDOW.

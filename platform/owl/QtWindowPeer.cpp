@@ -241,6 +241,9 @@ void QtWindowPeer::deliver(UINT msg, WPARAM wParam, LPARAM lParam) {
 }
 
 void QtWindowPeer::setTitle(const std::string& text) {
+    // The clock sets its title at every paint; the window manager hears only of changes.
+    if (text == title_) return;
+    title_ = text;
     frame_->setWindowTitle(QString::fromUtf8(text.c_str()));
 }
 
@@ -277,9 +280,12 @@ void QtWindowPeer::applyOuterSize() {
 void QtWindowPeer::moveWindow(int x, int y, int width, int height) {
     requestedOuter_ = {x, y, x + width, y + height};
     haveRequestedOuter_ = true;
-    if (frame_->isMaximized() || frame_->isMinimized()) {
-        frame_->showNormal();
+    // A minimised window keeps its state and takes the place when it is restored.
+    if (frame_->isMinimized()) {
+        placeOnRestore_ = true;
+        return;
     }
+    if (frame_->isMaximized()) frame_->showNormal();
     applyOuterSize();
     if (!frame_->isMinimized() && !frame_->isMaximized()) {
         window_.Attr.X = x, window_.Attr.Y = y, window_.Attr.W = width, window_.Attr.H = height;
@@ -525,6 +531,10 @@ void QtWindowPeer::frameStateChanged() {
         surface_.resize(kIconSize, kIconSize);
         deliver(WM_SIZE, SIZE_MINIMIZED, MAKELPARAM(kIconSize, kIconSize));
     } else {
+        if (placeOnRestore_) {
+            placeOnRestore_ = false;
+            applyOuterSize();
+        }
         const qreal s = scale();
         const int w = std::max(1, int(client_->width() * s));
         const int h = std::max(1, int(client_->height() * s));

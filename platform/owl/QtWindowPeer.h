@@ -129,7 +129,9 @@ class QtWindowPeer : public WindowPeer {
     bool topmost_ = false;
     RECT requestedOuter_{};
     bool haveRequestedOuter_ = false;
+    bool placeOnRestore_ = false; // moved while minimised
     gdi::Surface surface_;
+    std::string title_;
     std::unique_ptr<FrameWidget> frame_;
     ClientWindow* client_ = nullptr; // owned by its container inside frame_
     QWidget* container_ = nullptr;

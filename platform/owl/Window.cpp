@@ -1,6 +1,7 @@
 #include "Window.h"
 
 #include "Application.h"
+#include "DC.h"
 
 #include <algorithm>
 #include <cassert>
@@ -12,6 +13,7 @@ TWindow::TWindow(TWindow* parent, const char* title) : parent_(parent), title_(t
 }
 
 TWindow::~TWindow() {
+    paintDC_.reset(); // before the surface it draws on
     if (peer_) peer_->destroy();
 }
 

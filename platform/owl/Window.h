@@ -112,6 +112,7 @@ class TWindow {
     TWindow* parent_ = nullptr;
     std::string title_;
     std::unique_ptr<mirelo::owl::WindowPeer> peer_;
+    std::unique_ptr<TDC> paintDC_; // made at the first paint
     bool capture_ = false;
     bool destroying_ = false;
 };

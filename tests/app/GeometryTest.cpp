@@ -185,3 +185,12 @@ TEST_F(ClockFixture, DigitalClockWithASavedPlacementIsLaidOutAtStart) {
     EXPECT_EQ(Of(w), (Geometry{250, 100, 100, 224, 38, {26, 62, 474, 138}}));
     EXPECT_EQ(w.floating, 1);
 }
+
+TEST_F(ClockFixture, ResizingAFarOffCentreHoldsItAtTheEdgeOfItsRange) {
+    // A hand-edited centre far outside the window, scaled up with it, would leave 16 bits.
+    WriteFile("mirelo.ini", "[Options]\nCenterX=30000\nCenterY=100\n");
+    TClockWindow& w = Start();
+    ASSERT_GT(w.centerX, 29000); // the single-precision factor may cost it a pixel
+    SizeClient(w, 784, 504);
+    EXPECT_EQ(w.centerX, 32767);
+}
