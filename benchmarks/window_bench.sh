@@ -100,13 +100,15 @@ kill $big $x2 2>/dev/null || true
 rm -rf "$XDG_CONFIG_HOME/mirelo" 2>/dev/null || true
 
 echo "== tick phase over $ticks ticks (ms after the start of the second)"
-# Each tick starts by reading the second timer (8 bytes): strace stamps that call.
+# Each tick starts by reading the second timer: strace stamps the reads of its descriptor.
+tfd=$(ls -l /proc/$m/fd | awk '/timerfd/ {print $9; exit}')
 strace -ttt -e trace=read -p $m -o "$work/ticks.txt" &
 st=$!
 sleep $((ticks + 1))
 kill $st 2>/dev/null; wait $st 2>/dev/null || true
 kill $m $b $x 2>/dev/null || true
-awk '/read\(.*= 8$/ {print $1}' "$work/ticks.txt" | tail -n "$ticks" >"$work/stamps.txt"
+awk -v fd="$tfd" 'index($2, "read(" fd ",") == 1 {print $1}' "$work/ticks.txt" |
+  tail -n "$ticks" >"$work/stamps.txt"
 awk '{s = int($1); f = ($1 - s) * 1000; print f}' "$work/stamps.txt" | sort -n >"$work/phase.txt"
 printf '  median %.3f ms, max %.3f ms (goal: median <= 0.5, every tick <= 2)\n' \
   "$(median <"$work/phase.txt")" "$(tail -n 1 "$work/phase.txt")"
