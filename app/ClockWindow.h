@@ -118,6 +118,7 @@ class TClockWindow : public TFrameWindow {
 
   private:
     void SetFaceRect();
+    void RestoreSavedGeometry();
     void ReadOptions();
 
     DECLARE_RESPONSE_TABLE(TClockWindow);

@@ -1,6 +1,7 @@
 #include "ClockWindow.h"
 
 #include "platform/kernel/Exec.h"
+#include "render/Truncate.h"
 
 #include <algorithm>
 
@@ -15,7 +16,7 @@ std::int16_t Half(int v) {
     return std::int16_t(v / 2);
 }
 std::int16_t Scaled(int v, float factor) {
-    return std::int16_t(double(v) * double(factor));
+    return std::int16_t(mirelo::render::ScaleTruncated(v, factor));
 }
 
 } // namespace
@@ -24,6 +25,15 @@ void TClockWindow::SetFaceRect() {
     const int a = digital ? extentX : radius;
     const int b = digital ? extentY : radius;
     faceRect = {centerX - a, centerY - b, centerX + a, centerY + b};
+}
+
+// Back from the minimised geometry to the one the saved fields hold.
+void TClockWindow::RestoreSavedGeometry() {
+    centerX = savedCenterX, centerY = savedCenterY;
+    radius = savedRadius;
+    extentX = savedExtentX, extentY = savedExtentY;
+    iconGeometry = 0;
+    SetFaceRect();
 }
 
 void TClockWindow::UpdateFaceGeometry() {
@@ -47,11 +57,7 @@ void TClockWindow::UpdateFaceGeometry() {
 
     if ((faceSet && shiftDown) || floating == 1) {
         if (iconGeometry) {
-            centerX = savedCenterX, centerY = savedCenterY;
-            radius = savedRadius;
-            extentX = savedExtentX, extentY = savedExtentY;
-            iconGeometry = 0;
-            SetFaceRect();
+            RestoreSavedGeometry();
             return;
         }
         const bool overflows = digital ? (extentX > dx || extentY > dy) : radius > m;
@@ -89,11 +95,7 @@ void TClockWindow::UpdateFaceGeometry() {
     }
 
     if (iconGeometry) {
-        centerX = savedCenterX, centerY = savedCenterY;
-        radius = savedRadius;
-        extentX = savedExtentX, extentY = savedExtentY;
-        SetFaceRect();
-        iconGeometry = 0;
+        RestoreSavedGeometry();
         return;
     }
 

@@ -3,7 +3,6 @@
 #include "platform/kernel/Profile.h"
 #include "timefmt/SystemTime.h"
 
-#include <cstdio>
 
 namespace {
 
@@ -20,9 +19,7 @@ constexpr OptionFlag kOptionFlags[] = {
 };
 
 void WriteInt(const char* section, const char* key, int value) {
-    char text[12];
-    std::snprintf(text, sizeof text, "%d", value);
-    WritePrivateProfileString(section, key, text, SettingsFile);
+    mirelo::kernel::WriteProfileInt(section, key, value, SettingsFile);
 }
 
 void WriteColour(const char* section, COLORREF c) {

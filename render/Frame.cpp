@@ -96,7 +96,7 @@ void TClockWindow::EvSize(UINT sizeType, const SIZE&) {
             // The factors are single precision, their products wider: 400 x (89 / 200) is 177.
             // A zero previous width or height leaves that dimension as it is.
             auto scale = [](int v, float f) {
-                return std::int16_t(mirelo::render::TruncateCoordinate(double(v) * double(f)));
+                return std::int16_t(mirelo::render::ScaleTruncated(v, f));
             };
             if (w0) centerX = scale(w1, fx), extentX = scale(w1, fex);
             if (h0) centerY = scale(h1, fy), extentY = scale(h1, fey);

@@ -16,4 +16,10 @@ inline int TruncateCoordinate(double v) {
     return int(std::trunc(v));
 }
 
+// v times a single-precision factor, the product taken wider than single precision before the
+// cut: half of 100 times 0.9f gives 89, and 400 times (89 / 200 in single precision) 177.
+inline int ScaleTruncated(int v, float factor) {
+    return TruncateCoordinate(double(v) * double(factor));
+}
+
 } // namespace mirelo::render

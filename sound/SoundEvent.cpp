@@ -29,9 +29,7 @@ void AlarmKey(char* key, std::size_t size, const char* stem, int n) {
 }
 
 void WriteInt(const char* section, const char* key, int value) {
-    char text[12];
-    std::snprintf(text, sizeof text, "%d", value);
-    WritePrivateProfileString(section, key, text, kIni);
+    mirelo::kernel::WriteProfileInt(section, key, value, kIni);
 }
 
 } // namespace

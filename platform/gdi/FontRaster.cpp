@@ -52,6 +52,19 @@ class LoadedFace {
 
 namespace {
 
+// The whole-pixel metrics of a size, as GetTextMetrics reports them.
+FontMetrics SizeMetrics(const FaceSize& size) {
+    FontMetrics m;
+    m.height = size.height;
+    m.ascent = size.ascent;
+    m.descent = size.descent;
+    m.internalLeading = size.internalLeading;
+    m.externalLeading = size.externalLeading;
+    m.aveCharWidth = size.aveCharWidth;
+    m.maxCharWidth = size.maxCharWidth;
+    return m;
+}
+
 // Average advance of a-z and A-Z, for faces without the OS/2 figure.
 int MeasureAverageWidth(FT_Face face) {
     long sum = 0;
@@ -156,13 +169,7 @@ class FreeTypeFont final : public FontFace {
             matrix_.yx = 0;
             matrix_.yy = FT_Fixed(std::lround(sy * 65536));
         }
-        metrics_.height = size.height;
-        metrics_.ascent = size.ascent;
-        metrics_.descent = size.descent;
-        metrics_.internalLeading = size.internalLeading;
-        metrics_.externalLeading = size.externalLeading;
-        metrics_.aveCharWidth = size.aveCharWidth;
-        metrics_.maxCharWidth = size.maxCharWidth;
+        metrics_ = SizeMetrics(size);
         metrics_.weight = style.embolden ? FW_BOLD : face_->weight;
         metrics_.italic = style.oblique || face_->italic;
         metrics_.faceName = face_->family;
@@ -282,12 +289,7 @@ class FreeTypeFont final : public FontFace {
 class EmptyFont final : public FontFace {
   public:
     EmptyFont(const FaceSize& size, const LOGFONT& lf) {
-        metrics_.height = size.height;
-        metrics_.ascent = size.ascent;
-        metrics_.descent = size.descent;
-        metrics_.internalLeading = size.internalLeading;
-        metrics_.aveCharWidth = size.aveCharWidth;
-        metrics_.maxCharWidth = size.maxCharWidth;
+        metrics_ = SizeMetrics(size);
         metrics_.weight = lf.lfWeight > 0 ? lf.lfWeight : FW_NORMAL;
         metrics_.italic = lf.lfItalic != 0;
     }

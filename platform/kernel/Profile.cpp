@@ -7,6 +7,7 @@
 
 #include <cerrno>
 #include <climits>
+#include <cstdio>
 #include <cstdlib>
 #include <fcntl.h>
 #include <map>
@@ -229,6 +230,12 @@ std::string ProfilePath(const char* file) {
     std::string name = file ? file : "";
     if (name.find('/') != std::string::npos) return name;
     return SettingsDirectory() + "/" + name;
+}
+
+BOOL WriteProfileInt(const char* section, const char* key, int value, const char* file) {
+    char text[12];
+    std::snprintf(text, sizeof text, "%d", value);
+    return WritePrivateProfileString(section, key, text, file);
 }
 
 bool FlushProfiles() {

@@ -54,6 +54,9 @@ std::string SettingsDirectory();
 // The full path a profile file name resolves to.
 std::string ProfilePath(const char* file);
 
+// Writes an integer value in the "%d" form.
+BOOL WriteProfileInt(const char* section, const char* key, int value, const char* file);
+
 // Commits every file with pending writes. Returns false when any commit failed.
 bool FlushProfiles();
 

@@ -6,7 +6,29 @@ namespace mirelo::owl {
 
 namespace {
 constexpr int kIconSize = 32;
+
+int MetricOf(const NullMetrics& m, int index) {
+    switch (index) {
+    case SM_CXSCREEN:
+        return m.cxScreen;
+    case SM_CYSCREEN:
+        return m.cyScreen;
+    case SM_CXFRAME:
+        return m.cxFrame;
+    case SM_CYFRAME:
+        return m.cyFrame;
+    case SM_CYCAPTION:
+        return m.cyCaption;
+    case SM_CYMENU:
+        return m.cyMenu;
+    case SM_CXICON:
+    case SM_CYICON:
+        return kIconSize;
+    default:
+        return 0;
+    }
 }
+} // namespace
 
 NullWindowPeer::NullWindowPeer(TWindow& w, const NullMetrics& m) : window(w), metrics(m) {}
 
@@ -139,10 +161,8 @@ int NullWindowPeer::systemMetric(int index) const {
         return menuBar ? metrics.cyMenu : 0;
     case SM_CYCAPTION:
         return (window.Attr.Style & WS_POPUP) ? 0 : metrics.cyCaption;
-    default: {
-        NullPlatform p(metrics);
-        return p.systemMetric(index);
-    }
+    default:
+        return MetricOf(metrics, index);
     }
 }
 
@@ -166,25 +186,7 @@ int NullPlatform::run() {
 }
 
 int NullPlatform::systemMetric(int index) const {
-    switch (index) {
-    case SM_CXSCREEN:
-        return metrics_.cxScreen;
-    case SM_CYSCREEN:
-        return metrics_.cyScreen;
-    case SM_CXFRAME:
-        return metrics_.cxFrame;
-    case SM_CYFRAME:
-        return metrics_.cyFrame;
-    case SM_CYCAPTION:
-        return metrics_.cyCaption;
-    case SM_CYMENU:
-        return metrics_.cyMenu;
-    case SM_CXICON:
-    case SM_CYICON:
-        return kIconSize;
-    default:
-        return 0;
-    }
+    return MetricOf(metrics_, index);
 }
 
 } // namespace mirelo::owl
