@@ -8,6 +8,7 @@
 #include <cstring>
 
 using mirelo::kernel::CopyText;
+using mirelo::kernel::ReadProfileFlag;
 
 namespace {
 
@@ -68,7 +69,7 @@ void LoadEventTable(TEventTable& table, const TSystem_time& format) {
         TSoundEvent& e = table[row];
         GetPrivateProfileString("Chimes", kChimes[row].soundKey, NoSound, e.wavFile, EventTextSize,
                                 kIni);
-        e.enable = std::int16_t(GetPrivateProfileInt("Chimes", kChimes[row].enableKey, 0, kIni));
+        e.enable = std::int16_t(ReadProfileFlag("Chimes", kChimes[row].enableKey, 0, kIni));
     }
     const int count = GetPrivateProfileInt("Alarms", "Count", 0, kIni);
     char key[24];
@@ -89,7 +90,7 @@ void LoadEventTable(TEventTable& table, const TSystem_time& format) {
         GetPrivateProfileString("Alarms", key, NoSound, text, sizeof text, kIni);
         format.ParseDate(text, e.date);
         AlarmKey(key, sizeof key, "Enable", n);
-        e.enable = std::int16_t(GetPrivateProfileInt("Alarms", key, 0, kIni));
+        e.enable = std::int16_t(ReadProfileFlag("Alarms", key, 0, kIni));
     }
 }
 

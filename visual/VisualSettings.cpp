@@ -4,6 +4,8 @@
 
 #include <cstring>
 
+using mirelo::kernel::ReadProfileFlag;
+
 namespace {
 
 constexpr const char* kIni = "mirelo.ini";
@@ -24,11 +26,11 @@ TVisualSettings::TVisualSettings() {
     borderSelected = 1;
     minuteSelected = 0;
     hourSelected = 0;
-    showTime = std::int16_t(GetPrivateProfileInt("Visual", "ShowTime", 1, kIni));
-    showDate = std::int16_t(GetPrivateProfileInt("Visual", "ShowDate", 1, kIni));
-    showCaption = std::int16_t(GetPrivateProfileInt("Visual", "ShowCaption", 1, kIni));
-    showSec = std::int16_t(GetPrivateProfileInt("Visual", "ShowSec", 1, kIni));
-    showFace = std::int16_t(GetPrivateProfileInt("Visual", "ShowFace", 1, kIni));
+    showTime = std::int16_t(ReadProfileFlag("Visual", "ShowTime", 1, kIni));
+    showDate = std::int16_t(ReadProfileFlag("Visual", "ShowDate", 1, kIni));
+    showCaption = std::int16_t(ReadProfileFlag("Visual", "ShowCaption", 1, kIni));
+    showSec = std::int16_t(ReadProfileFlag("Visual", "ShowSec", 1, kIni));
+    showFace = std::int16_t(ReadProfileFlag("Visual", "ShowFace", 1, kIni));
     handColor = ReadColour("HandColor", 0, 0, 0);
     minuteColor = ReadColour("MinuteColor", 192, 192, 192);
     hourColor = ReadColour("HourColor", 192, 192, 192);

@@ -6,7 +6,7 @@
 #include "Utf8.h"
 
 #include <cerrno>
-#include <climits>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <fcntl.h>
@@ -184,7 +184,8 @@ bool IsBlank(char c) {
     return c == ' ' || c == '\t';
 }
 
-// strtol in base 10, saturating to the range of int; no digits read as 0.
+// strtol in base 10, saturating to 16 bits; no digits read as 0. The settings' numbers are
+// 16-bit fields, and a value that wrapped would turn 65536 into 0 and 65636 into 100.
 int ParseProfileInt(const std::string& text) {
     const char* p = text.c_str();
     while (IsBlank(*p))
@@ -192,7 +193,7 @@ int ParseProfileInt(const std::string& text) {
     bool negative = *p == '-';
     if (*p == '-' || *p == '+') ++p;
     long long magnitude = 0;
-    const long long limit = negative ? -(long long)INT_MIN : INT_MAX;
+    const long long limit = negative ? -(long long)INT16_MIN : INT16_MAX;
     for (; *p >= '0' && *p <= '9'; ++p) {
         magnitude = magnitude * 10 + (*p - '0');
         if (magnitude > limit) magnitude = limit;
@@ -236,6 +237,10 @@ BOOL WriteProfileInt(const char* section, const char* key, int value, const char
     char text[12];
     std::snprintf(text, sizeof text, "%d", value);
     return WritePrivateProfileString(section, key, text, file);
+}
+
+int ReadProfileFlag(const char* section, const char* key, int def, const char* file) {
+    return GetPrivateProfileInt(section, key, def, file) != 0 ? 1 : 0;
 }
 
 bool FlushProfiles() {

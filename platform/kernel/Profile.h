@@ -3,7 +3,8 @@
 //
 // Section and key names match without regard to case; lines may end in LF or CRLF; lines that
 // start with ';' are comments. Reads never write past the caller's buffer and never cut a UTF-8
-// character. Writes keep unknown keys, comments and their order. Writes are held in memory and
+// character. Writes keep unknown keys, comments and their order, and drop the lines that are
+// not text (binary debris, never read), so a rewritten file is text. Writes are held in memory and
 // committed atomically (temporary file, fsync, rename) by a flush:
 // WritePrivateProfileString(nullptr, nullptr, nullptr, file), FlushProfiles, WinExec (a started
 // program sees the settings), or at program exit. What a malformed or duplicate line means is
@@ -21,8 +22,9 @@
 #include <string>
 
 // The integer at the start of the value, as strtol reads it in base 10 (blanks, then a sign),
-// saturated to the range of int; a value that does not start with a number, an empty one
-// included, gives 0; a missing key, section or file gives def.
+// saturated to 16 bits, -32768 to 32767, so that it fits a 16-bit field unchanged; a value that
+// does not start with a number, an empty one included, gives 0; a missing key, section or file
+// gives def.
 int GetPrivateProfileInt(const char* section, const char* key, int def, const char* file);
 
 // Copies the value (or def when the key is missing; null def is empty) into buf, at most
@@ -34,9 +36,10 @@ int GetPrivateProfileString(const char* section, const char* key, const char* de
 
 // Sets key to value in section, adding either where missing (blanks around the value dropped).
 // A null value removes every copy of the key; a null key removes every block of the section; all
-// three null flushes the file. A value holding a CR or LF, a key that is empty, holds '=' or
-// starts with '[' or ';', and a section that is empty or holds ']' are refused (FALSE, nothing
-// changes). Returns FALSE when a flush could not be committed; the writes stay pending.
+// three null flushes the file. A name or value that is not text (invalid UTF-8, or a control
+// character other than TAB, CR and LF included), a key that is empty, holds '=' or starts with
+// '[' or ';', and a section that is empty or holds ']' are refused (FALSE, nothing changes).
+// Returns FALSE when a flush could not be committed; the writes stay pending.
 BOOL WritePrivateProfileString(const char* section, const char* key, const char* value,
                                const char* file);
 
@@ -53,6 +56,9 @@ std::string SettingsDirectory();
 
 // The full path a profile file name resolves to.
 std::string ProfilePath(const char* file);
+
+// Reads a 0/1 switch: any number other than 0 counts as 1, and so does a non-zero def.
+int ReadProfileFlag(const char* section, const char* key, int def, const char* file);
 
 // Writes an integer value in the "%d" form.
 BOOL WriteProfileInt(const char* section, const char* key, int value, const char* file);

@@ -25,8 +25,36 @@ std::string Lower(std::string_view s) {
     return out;
 }
 
-bool HasLineBreak(std::string_view s) {
-    return s.find_first_of("\r\n") != std::string_view::npos;
+// Valid UTF-8 (no overlong forms, surrogates or code points past U+10FFFF) without control
+// characters other than TAB: what a text editor writes. CR and LF are controls too, so a text
+// never breaks a line.
+bool IsText(std::string_view s) {
+    const auto* p = reinterpret_cast<const unsigned char*>(s.data());
+    const auto* end = p + s.size();
+    while (p < end) {
+        const unsigned char lead = *p++;
+        if (lead < 0x80) {
+            if ((lead < 0x20 && lead != '\t') || lead == 0x7F) return false;
+            continue;
+        }
+        int extra;
+        char32_t code, least;
+        if (lead >= 0xC2 && lead <= 0xDF)
+            extra = 1, code = lead & 0x1F, least = 0x80;
+        else if (lead >= 0xE0 && lead <= 0xEF)
+            extra = 2, code = lead & 0x0F, least = 0x800;
+        else if (lead >= 0xF0 && lead <= 0xF4)
+            extra = 3, code = lead & 0x07, least = 0x10000;
+        else
+            return false;
+        if (end - p < extra) return false;
+        for (int i = 0; i < extra; ++i, ++p) {
+            if ((*p & 0xC0) != 0x80) return false;
+            code = code << 6 | (*p & 0x3F);
+        }
+        if (code < least || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF)) return false;
+    }
+    return true;
 }
 
 } // namespace
@@ -41,13 +69,14 @@ ProfileText ProfileText::Parse(std::string_view text) {
         while (!raw.empty() && raw.back() == '\r')
             raw.remove_suffix(1);
 
+        // Binary debris is nobody's text: it is neither read nor written back.
+        if (!IsText(raw)) continue;
         std::string_view body = Trim(raw);
-        bool hasNul = raw.find('\0') != std::string_view::npos;
         if (!body.empty() && body.front() == '[') {
             Block block;
             block.header = std::string(raw);
             std::size_t close = body.find(']');
-            if (close != std::string_view::npos && !hasNul) {
+            if (close != std::string_view::npos) {
                 block.displayName = std::string(Trim(body.substr(1, close - 1)));
                 block.name = Lower(block.displayName);
                 block.readable = true;
@@ -57,14 +86,14 @@ ProfileText ProfileText::Parse(std::string_view text) {
         }
         Line line;
         line.raw = std::string(raw);
-        std::size_t eq = body.find('=');
-        if (!hasNul && eq != std::string_view::npos && body.front() != ';') {
+        if (!body.empty() && body.front() != ';') {
+            std::size_t eq = body.find('=');
             std::string_view key = Trim(body.substr(0, eq));
-            if (!key.empty()) {
-                line.isEntry = true;
-                line.key = std::string(key);
-                line.value = std::string(Trim(body.substr(eq + 1)));
-            }
+            // Neither entry, comment nor blank: it means nothing and goes at the next write.
+            if (eq == std::string_view::npos || key.empty()) continue;
+            line.isEntry = true;
+            line.key = std::string(key);
+            line.value = std::string(Trim(body.substr(eq + 1)));
         }
         profile.blocks_.back().lines.push_back(std::move(line));
     }
@@ -177,41 +206,31 @@ bool ProfileText::RemoveSection(std::string_view section) {
 }
 
 std::string ProfileText::Serialize() const {
-    // Lines holding a NUL byte are binary debris, not text anybody wrote: a save drops them, so
-    // the file that comes out is text again.
-    auto isText = [](const std::string& raw) { return raw.find('\0') == std::string::npos; };
     std::string out;
     for (const Block& block : blocks_) {
         if (block.added)
             out += "[" + block.displayName + "]\n";
-        else if (&block != &blocks_.front() && isText(block.header))
+        else if (&block != &blocks_.front())
             out += block.header + "\n";
-        for (const Line& line : block.lines) {
-            if (line.changed)
-                out += line.key + "=" + line.value;
-            else if (isText(line.raw))
-                out += line.raw;
-            else
-                continue;
-            out += '\n';
-        }
+        for (const Line& line : block.lines)
+            out += (line.changed ? line.key + "=" + line.value : line.raw) + "\n";
     }
     return out;
 }
 
 bool ProfileText::IsWritableSection(std::string_view name) {
     name = Trim(name);
-    return !name.empty() && !HasLineBreak(name) && name.find(']') == std::string_view::npos;
+    return !name.empty() && IsText(name) && name.find(']') == std::string_view::npos;
 }
 
 bool ProfileText::IsWritableKey(std::string_view name) {
     name = Trim(name);
-    return !name.empty() && !HasLineBreak(name) && name.find('=') == std::string_view::npos &&
+    return !name.empty() && IsText(name) && name.find('=') == std::string_view::npos &&
            name.front() != '[' && name.front() != ';';
 }
 
 bool ProfileText::IsWritableValue(std::string_view value) {
-    return !HasLineBreak(value);
+    return IsText(value);
 }
 
 } // namespace mirelo::kernel

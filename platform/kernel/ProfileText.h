@@ -1,20 +1,25 @@
 // The text of one profile file as an editable model that keeps every line it does not change.
 //
-// How lines are read (CRs at the end of a line are dropped, so LF and CRLF files read alike):
+// A line is text when it is valid UTF-8 without control characters (TAB is allowed). A line that
+// is not text, binary debris such as a NUL or an escape byte, is not there for the reader: it is
+// neither read nor written back, whatever it looks like.
+//
+// How text lines are read (CRs at the end of a line are dropped, so LF and CRLF files read alike):
 //   [name]        opens section "name" (blanks around the name dropped; text after ']' ignored)
 //   key=value     an entry of the current section (blanks around key and value dropped)
 //   ; ...         a comment
 //   blank line    kept for layout
-// Anything else is malformed and kept as it stands but never read: a line without '=', an empty
-// key. A line holding a NUL byte is never read and is dropped when the file is written. A '[' line without ']' (or with a NUL) is a broken header: it
-// ends the current section, and the entries after it belong to no section that can be named, so
-// they are kept but never read or updated. Entries before the first header are kept likewise.
+// Any other line, one without '=' or with an empty key, means nothing: it is never read and is
+// dropped when the file is written. A '[' line without ']' is a broken header: it ends the current
+// section, and the entries after it belong to no section that can be named, so they are kept but
+// never read or updated. Entries before the first header are kept likewise.
 //
 // Duplicates: blocks with the same section name read as one section in file order, and the first
 // entry of a key wins; a write updates that entry, or adds the key to the first block.
 //
-// Serialize() writes every line that no write touched exactly as read, each ending in LF;
-// changed entries are written as key=value, new sections go at the end after a blank line.
+// Serialize() writes every kept line that no write touched exactly as read, each ending in LF;
+// changed entries are written as key=value, new sections go at the end after a blank line. The
+// result is text throughout, and reads back as the model did.
 #pragma once
 
 #include <optional>
@@ -44,10 +49,10 @@ class ProfileText {
 
     std::string Serialize() const;
 
-    // A section or key name that reads back as itself once written.
+    // A section or key name that is text and reads back as itself once written.
     static bool IsWritableSection(std::string_view name);
     static bool IsWritableKey(std::string_view name);
-    // A value that cannot break the file's lines.
+    // A value that is text, so it cannot break the file's lines.
     static bool IsWritableValue(std::string_view value);
 
   private:

@@ -1,5 +1,8 @@
 #include "sound/SoundEvent.h"
 
+#include "tests/platform/kernel/TempConfig.h"
+#include "timefmt/SystemTime.h"
+
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -48,4 +51,27 @@ TEST(EventTable, AGapEndsTheAlarmsInUse) {
     t[4].name[0] = '\0';
     EXPECT_EQ(AlarmsInUse(t), 1);
     EXPECT_EQ(EndOfAlarms(t), 4);
+}
+
+using EventTableRead = TempConfig;
+
+TEST_F(EventTableRead, HandEditedEnableFlagsCountNonZeroAsOn) {
+    // Values beyond 16 bits must not wrap to 0 (off) or to some other number.
+    const char* values[] = {"0", "1", "65536", "65636", "99999999", "-70000", "2", "-1"};
+    for (const char* v : values) {
+        mirelo::kernel::DiscardProfileCache();
+        const std::string e = std::string("Enable=") + v + "\n";
+        WriteFile("[Chimes]\nHour" + e + "Minute" + e + "Second" + e + "[Alarms]\nCount=" + v +
+                  "\nName1=Wake\nEnable1=" + v + "\n");
+        TEventTable t;
+        LoadEventTable(t, TSystem_time());
+        const std::int16_t on = std::strcmp(v, "0") == 0 ? 0 : 1;
+        for (int row = HourChimeRow; row <= SecondChimeRow; ++row)
+            EXPECT_EQ(t[row].enable, on) << v << " row " << row;
+        const bool alarmRead = std::atoi(v) > 0;
+        EXPECT_EQ(AlarmsInUse(t), alarmRead ? 1 : 0) << v;
+        if (alarmRead) {
+            EXPECT_EQ(t[FirstAlarmRow].enable, on) << v;
+        }
+    }
 }

@@ -1,6 +1,5 @@
 #include "TempConfig.h"
 
-#include <climits>
 #include <cstring>
 #include <fcntl.h>
 #include <filesystem>
@@ -11,7 +10,7 @@
 using ProfileRead = TempConfig;
 using namespace std::string_literals;
 
-TEST_F(ProfileRead, IntegersReadLikeStrtolAndSaturate) {
+TEST_F(ProfileRead, IntegersReadLikeStrtolAndSaturateToSixteenBits) {
     struct Case {
         const char* value;
         int expected;
@@ -27,11 +26,18 @@ TEST_F(ProfileRead, IntegersReadLikeStrtolAndSaturate) {
         {"-", 0},
         {"- 5", 0},
         {"0x10", 0},
-        {"2147483647", INT_MAX},
-        {"2147483648", INT_MAX},
-        {"99999999999999999999999", INT_MAX},
-        {"-2147483648", INT_MIN},
-        {"-99999999999999999999999", INT_MIN},
+        {"32767", 32767},
+        {"32768", 32767},
+        {"65536", 32767},
+        {"65636", 32767},
+        {"99999999", 32767},
+        {"2147483648", 32767},
+        {"99999999999999999999999", 32767},
+        {"-32768", -32768},
+        {"-32769", -32768},
+        {"-65535", -32768},
+        {"-70000", -32768},
+        {"-99999999999999999999999", -32768},
     };
     std::string file = "[Options]\n";
     for (std::size_t i = 0; i < std::size(cases); ++i)
@@ -117,8 +123,7 @@ TEST_F(ProfileRead, BadFilesReadAsWhatTheyHoldOrAsDefaults) {
          std::string(19, 'x'), 3},
         {"huge line without a newline", "[Options]\nDigital=4\n" + hugeValue, "<default>", 4},
         {"many lines", "[Options]\n" + manyLines + "Digital=6\n[Visual]\nCaption=c\n", "c", 6},
-        {"out of range", "[Options]\nDigital=123456789012345678901234567890\n", "<default>",
-         INT_MAX},
+        {"out of range", "[Options]\nDigital=123456789012345678901234567890\n", "<default>", 32767},
         {"section line without ']'", "[Options\nDigital=1\n[Visual]\nCaption=v\n", "v", 5},
     };
     for (const Case& c : cases) {

@@ -39,9 +39,18 @@ TEST(ProfileText, ReadsWhatTheFileSays) {
         {"first duplicate key wins", "[Options]\nA=1\nA=2\n", "Options", "A", "1"},
         {"first duplicate section wins", "[O]\nA=1\n[X]\nA=9\n[o]\nA=3\n", "O", "A", "1"},
         {"duplicate sections read as one", "[O]\nA=1\n[X]\n[o]\nB=4\n", "O", "B", "4"},
-        {"NUL byte makes the line malformed", "[O]\nA=x\0y\nA=2\n"s, "O", "A", "2"},
-        {"NUL in a header breaks it", "[O\0]\nA=1\n"s, "O", "A", std::nullopt},
-        {"invalid UTF-8 passes through", "[O]\nA=\xFF\xC3\n", "O", "A", "\xFF\xC3"},
+        {"NUL byte: the line is not read", "[O]\nA=x\0y\nA=2\n"s, "O", "A", "2"},
+        {"control byte: not read", "[O]\nA=x\x1By\nA=2\n", "O", "A", "2"},
+        {"DEL: not read", "[O]\nA=x\x7F\nA=2\n", "O", "A", "2"},
+        {"invalid UTF-8: not read", "[O]\nA=\xFF\xC3\nA=2\n", "O", "A", "2"},
+        {"cut UTF-8 character: not read", "[O]\nA=\xE2\x82\n", "O", "A", std::nullopt},
+        {"overlong UTF-8: not read", "[O]\nA=\xC0\xBD\n", "O", "A", std::nullopt},
+        {"UTF-16 surrogate: not read", "[O]\nA=\xED\xA0\x80\n", "O", "A", std::nullopt},
+        {"beyond U+10FFFF: not read", "[O]\nA=\xF4\x90\x80\x80\n", "O", "A", std::nullopt},
+        {"tab inside a value", "[O]\nA=a\tb\n", "O", "A", "a\tb"},
+        {"four-byte character", "[O]\nA=\xF0\x9F\x95\x90\n", "O", "A", "\xF0\x9F\x95\x90"},
+        {"header with a NUL is no header", "[O\0]\nA=1\n"s, "O", "A", std::nullopt},
+        {"header with a control byte is no header", "[O]\n[W\x01]\nA=1\n", "O", "A", "1"},
         {"empty file", "", "O", "A", std::nullopt},
     };
     for (const Case& c : cases) {
@@ -57,11 +66,30 @@ TEST(ProfileText, ReadsWhatTheFileSays) {
 TEST(ProfileText, UnchangedFileWritesBackAsRead) {
     const char* files[] = {
         "",
-        "; settings\n\n[Options]\nDigital = 1\n  odd line\n[Broken\nx=1\n\n[Window]\nnLeft=-1\n",
-        "[A]\nk=v\xFF\n=\n[\n",
+        "; settings\n\n[Options]\nDigital = 1\n  \n[Broken\nx=1\n\n[Window]\nnLeft=-1\n",
+        "[A]\nk=v\t\xC3\xA9\n;\t\xE2\x82\xAC\n[\n",
     };
     for (const char* file : files)
         EXPECT_EQ(ProfileText::Parse(file).Serialize(), file);
+}
+
+TEST(ProfileText, WritingDropsLinesThatAreNotText) {
+    struct Case {
+        const char* name;
+        std::string before;
+        const char* after;
+    } cases[] = {
+        {"NUL", "[O]\nA=1\nB=x\0y\n"s, "[O]\nA=1\n"},
+        {"control bytes", "[O]\n\x01\x02\x1B[0m\nA=1\x08\nB=2\n", "[O]\nB=2\n"},
+        {"DEL", "[O]\nA=\x7F\n", "[O]\n"},
+        {"invalid UTF-8", "[O]\nA=caf\xE9\n\xFF\xFE\nB=2\n", "[O]\nB=2\n"},
+        {"comment that is not text", "; ok\n;\xFF\n; \x01\n", "; ok\n"},
+        {"header that is not text", "[O]\nA=1\n[W\x01]\nB=2\n", "[O]\nA=1\nB=2\n"},
+        {"text that is no entry", "[O]\nodd line\n=1\nA=1\n", "[O]\nA=1\n"},
+        {"a lone CR inside a line", "[O]\nA=1\rB=2\nC=3\n", "[O]\nC=3\n"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(ProfileText::Parse(c.before).Serialize(), c.after) << c.name;
 }
 
 TEST(ProfileText, EditsKeepEverythingElse) {
@@ -145,11 +173,14 @@ TEST(ProfileText, RefusesNamesAndValuesThatWouldBreakLines) {
         bool key;
         bool value;
     } cases[] = {
-        {"Options", true, true, true}, {"Font Name", true, true, true},
-        {"a\nb", false, false, false}, {"a\rb", false, false, false},
-        {"a=b", true, false, true},    {"a]b", false, true, true},
-        {"[a", true, false, true},     {";a", true, false, true},
-        {"", false, false, true},      {"   ", false, false, true},
+        {"Options", true, true, true},    {"Font Name", true, true, true},
+        {"a\nb", false, false, false},    {"a\rb", false, false, false},
+        {"a=b", true, false, true},       {"a]b", false, true, true},
+        {"[a", true, false, true},        {";a", true, false, true},
+        {"", false, false, true},         {"   ", false, false, true},
+        {"a\tb", true, true, true},       {"caf\xC3\xA9", true, true, true},
+        {"a\x01z", false, false, false},  {"a\x7F", false, false, false},
+        {"caf\xE9", false, false, false},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(ProfileText::IsWritableSection(c.text), c.section) << c.text;

@@ -4,10 +4,12 @@
 
 #include <cerrno>
 #include <filesystem>
+#include <random>
 #include <sys/stat.h>
 #include <unistd.h>
 
 namespace fs = std::filesystem;
+using namespace std::string_literals;
 using ProfileWrite = TempConfig;
 
 namespace {
@@ -54,6 +56,38 @@ TEST_F(ProfileWrite, SaveKeepsUnknownKeysCommentsAndOrder) {
     EXPECT_EQ(Get("Font", "Font Name"), "Times New Roman");
 }
 
+TEST_F(ProfileWrite, SaveLeavesOnlyTextAndEveryHandWrittenKey) {
+    WriteFile("; hand notes\n[Options]\nDigital=1\n\x01\x02\x03\x1B[0m\x7F\n"
+              "MyKey = caf\xC3\xA9\tand tea\n\xFF\xFE=\xC3(\n[Visual]\nCaption=x\0y\n"
+              "ShowSec=0\n; \xFF not a comment\n"s);
+    EXPECT_TRUE(Put("Options", "NoFrame", "1"));
+    EXPECT_TRUE(Flush());
+    EXPECT_EQ(ReadFile(), "; hand notes\n[Options]\nDigital=1\nMyKey = caf\xC3\xA9\tand tea\n"
+                          "NoFrame=1\n[Visual]\nShowSec=0\n");
+
+    mirelo::kernel::DiscardProfileCache();
+    EXPECT_EQ(Get("Options", "Digital"), "1");
+    EXPECT_EQ(Get("Options", "MyKey"), "caf\xC3\xA9\tand tea");
+    EXPECT_EQ(Get("Options", "NoFrame"), "1");
+    EXPECT_EQ(Get("Visual", "ShowSec"), "0");
+    EXPECT_EQ(Get("Visual", "Caption"), "<default>");
+
+    // A binary file with a few real keys after it comes out as text holding those keys.
+    std::mt19937 random(11);
+    std::string binary(8192, '\0');
+    for (char& c : binary)
+        c = char(random());
+    WriteFile(binary + "\n[Options]\nDigital=1\n");
+    EXPECT_TRUE(Put("Visual", "Caption", "Clock"));
+    EXPECT_TRUE(Flush());
+    const std::string saved = ReadFile();
+    for (unsigned char c : saved)
+        EXPECT_TRUE(c == '\n' || c == '\t' || (c >= 0x20 && c != 0x7F)) << int(c);
+    mirelo::kernel::DiscardProfileCache();
+    EXPECT_EQ(Get("Options", "Digital"), "1");
+    EXPECT_EQ(Get("Visual", "Caption"), "Clock");
+}
+
 TEST_F(ProfileWrite, NullValueRemovesAKeyAndNullKeyASection) {
     WriteFile("[Options]\nA=1\nB=2\n[Window]\nnLeft=1\n[options]\nA=3\n");
     EXPECT_TRUE(Put("Options", "A", nullptr));
@@ -73,6 +107,10 @@ TEST_F(ProfileWrite, RefusesWritesThatWouldBreakTheFile) {
         {"Visual", "Caption", "two\nlines"},
         {"Visual", "Caption", "two\rlines"},
         {"Visual", "Caption", "\r\n[Options]\r\nDigital=1"},
+        {"Visual", "Caption", "bell\x07"},
+        {"Visual", "Caption", "caf\xE9"},
+        {"Visual", "Cap\x01", "x"},
+        {"Vis\x7Fual", "Caption", "x"},
         {"Visual", "Cap=tion", "x"},
         {"Visual", "", "x"},
         {"Visual", "[Options]", "x"},

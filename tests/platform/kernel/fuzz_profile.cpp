@@ -107,16 +107,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     for (const Key& k : kKept)
         before.push_back(ReadKey(k, size));
 
-    // The caption comes from the input's last bytes, line breaks and all.
+    // The caption comes from the input's last bytes, line breaks and control bytes and all.
     std::string caption = input.substr(input.size() > 24 ? input.size() - 24 : 0);
     caption = caption.c_str(); // up to a NUL
-    bool breaksLines = caption.find_first_of("\r\n") != std::string::npos;
+    bool refused = !mirelo::kernel::ProfileText::IsWritableValue(caption);
     Read oldCaption = ReadKey({"Visual", "Caption"}, size);
 
     Check(WritePrivateProfileString("Options", "Digital", "1", kFile) == TRUE, "write refused");
     Check(WritePrivateProfileString("Visual", "Caption", caption.c_str(), kFile) ==
-              (breaksLines ? FALSE : TRUE),
-          "line-breaking value not refused");
+              (refused ? FALSE : TRUE),
+          "a value that is not text was written, or text refused");
     Check(WritePrivateProfileString("Alarms", "Name1", "Wake up", kFile) == TRUE, "write refused");
     Check(WritePrivateProfileString("Window", "nLeft", nullptr, kFile) == TRUE, "remove refused");
     Check(WritePrivateProfileString(nullptr, nullptr, nullptr, kFile) == TRUE, "flush failed");
@@ -124,7 +124,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     mirelo::kernel::DiscardProfileCache();
     Check(ReadKey({"Options", "Digital"}, size).value == "1", "written integer lost");
     Read newCaption = ReadKey({"Visual", "Caption"}, size);
-    Check(newCaption.value == (breaksLines ? oldCaption.value : TrimBlanks(caption)),
+    Check(newCaption.value == (refused ? oldCaption.value : TrimBlanks(caption)),
           "written text lost");
     Check(ReadKey({"Alarms", "Name1"}, size).value == "Wake up", "new key lost");
     Check(!ReadKey({"Window", "nLeft"}, size).present, "removed key still there");

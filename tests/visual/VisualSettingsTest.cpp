@@ -1,0 +1,50 @@
+#include "visual/VisualSettings.h"
+
+#include "tests/platform/kernel/TempConfig.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+using VisualSettingsRead = TempConfig;
+
+TEST_F(VisualSettingsRead, HandEditedNumbersSaturateToSixteenBits) {
+    // Every key of the five switches, the colours and the font set to one hand-edited value.
+    struct Case {
+        const char* value;
+        std::int16_t flag; // ShowTime ... ShowFace
+        BYTE component;    // the low 8 bits of the saturated value
+        std::int16_t weight;
+    } cases[] = {
+        {"0", 0, 0, 0},
+        {"1", 1, 1, 1},
+        {"65536", 1, 0xFF, 32767},
+        {"65636", 1, 0xFF, 32767},
+        {"99999999", 1, 0xFF, 32767},
+        {"-70000", 1, 0x00, -32768},
+        {"2", 1, 2, 2},
+        {"-1", 1, 0xFF, -1},
+    };
+    for (const Case& c : cases) {
+        mirelo::kernel::DiscardProfileCache();
+        const std::string v = c.value;
+        std::string file = "[Visual]\nShowTime=" + v + "\nShowDate=" + v + "\nShowCaption=" + v +
+                           "\nShowSec=" + v + "\nShowFace=" + v + "\n";
+        for (const char* section : {"HandColor", "MinuteColor", "HourColor"})
+            file +=
+                std::string("[") + section + "]\nRed=" + v + "\nGreen=" + v + "\nBlue=" + v + "\n";
+        file += "[Font]\nBold=" + v + "\nItalic=" + v + "\n";
+        WriteFile(file);
+
+        const TVisualSettings s;
+        const std::int16_t flags[] = {s.showTime, s.showDate, s.showCaption, s.showSec, s.showFace};
+        for (std::int16_t f : flags)
+            EXPECT_EQ(f, c.flag) << v;
+        const COLORREF grey = RGB(c.component, c.component, c.component);
+        EXPECT_EQ(s.handColor, grey) << v;
+        EXPECT_EQ(s.minuteColor, grey) << v;
+        EXPECT_EQ(s.hourColor, grey) << v;
+        EXPECT_EQ(s.font.lfWeight, c.weight) << v;
+        EXPECT_EQ(s.font.lfItalic, c.component) << v;
+    }
+}
