@@ -24,6 +24,9 @@ void SetScreenSize(int width, int height);
 Surface* SurfaceOf(HDC hdc);
 // The pixels of a bitmap (null for an invalid handle).
 Surface* SurfaceOf(HBITMAP bitmap);
+// Whether a live object is selected in at least one DC. Freeing such an object is a program
+// error: DeleteObject asserts it in debug builds and refuses it (FALSE) in release builds.
+bool IsSelected(HGDIOBJ object);
 } // namespace mirelo::gdi
 
 // Device contexts.
@@ -50,7 +53,8 @@ HBRUSH SelectObject(HDC hdc, HBRUSH brush);
 HFONT SelectObject(HDC hdc, HFONT font);
 HBITMAP SelectObject(HDC hdc, HBITMAP bitmap);
 HGDIOBJ GetCurrentObject(HDC hdc, UINT kind);
-// Refuses (FALSE) stock objects, objects selected in a DC and handles that are not live.
+// Refuses (FALSE) stock objects and handles that are not live; an object selected in a DC is
+// refused too, after a failed assertion in debug builds (see IsSelected).
 BOOL DeleteObject(HGDIOBJ object);
 // Palettes: the entry count (a WORD) for a palette, a BITMAP for a bitmap, a LOGPEN for a pen.
 int GetObject(HGDIOBJ object, int size, void* buffer);

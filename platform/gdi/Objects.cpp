@@ -164,6 +164,10 @@ Bitmap* stockBitmap() {
     return stock().bitmap;
 }
 
+bool IsSelected(HGDIOBJ object) {
+    return table::isLive(object) && object->selections() > 0;
+}
+
 } // namespace mirelo::gdi
 
 using namespace mirelo::gdi;
@@ -199,7 +203,10 @@ HGDIOBJ GetStockObject(int index) {
 
 BOOL DeleteObject(HGDIOBJ object) {
     stock();
-    if (!table::isLive(object) || object->isStock() || object->selections() > 0) return FALSE;
+    if (!table::isLive(object) || object->isStock()) return FALSE;
+    // A DC would go on drawing with a freed object: the caller must select its own back first.
+    assert(!IsSelected(object) && "DeleteObject: the object is still selected in a DC");
+    if (IsSelected(object)) return FALSE;
     table::remove(object);
     return TRUE;
 }

@@ -1,5 +1,6 @@
-// The class library's drawing objects: each owns its handle and frees it when destroyed. A
-// DC that has one selected must put its own back first (TDC does when it is destroyed).
+// Drawing objects: each owns its handle and frees it when destroyed. A DC that has one selected
+// must put its own back first (a TDC does when it is destroyed); freeing it while selected is a
+// program error, which debug builds stop at (see mirelo::gdi::IsSelected).
 #pragma once
 
 #include "platform/gdi/Bmp.h"

@@ -13,6 +13,17 @@ class ObjectsTest : public SurfaceTest {
     void SetUp() override { open(4, 4); }
 };
 
+// Freeing an object that a DC still has selected is a program error: a debug build stops at
+// it, a release build refuses it and keeps the object.
+void expectFreeingSelectedRefused(HGDIOBJ object) {
+    EXPECT_TRUE(IsSelected(object));
+#ifdef NDEBUG
+    EXPECT_FALSE(DeleteObject(object));
+#else
+    EXPECT_DEATH(DeleteObject(object), "still selected");
+#endif
+}
+
 TEST_F(ObjectsTest, SelectObjectReturnsThePreviousObjectOfItsKind) {
     HPEN pen = CreatePen(PS_SOLID, 2, RGB(1, 2, 3));
     HBRUSH brush = CreateSolidBrush(RGB(4, 5, 6));
@@ -27,7 +38,7 @@ TEST_F(ObjectsTest, SelectObjectReturnsThePreviousObjectOfItsKind) {
 TEST_F(ObjectsTest, DeleteObjectRefusesSelectedStockAndDeadObjects) {
     HPEN pen = CreatePen(PS_SOLID, 1, 0);
     HPEN old = SelectObject(dc, pen);
-    EXPECT_FALSE(DeleteObject(pen)); // still selected: kept alive, nothing freed
+    expectFreeingSelectedRefused(pen); // kept alive, nothing freed
     MoveToEx(dc, 0, 0, nullptr);
     EXPECT_TRUE(LineTo(dc, 3, 0));
     SelectObject(dc, old);
@@ -46,11 +57,48 @@ TEST_F(ObjectsTest, ABitmapLivesInOneDCAtATimeAndIsFreedOnlyWhenOut) {
     HBITMAP oldA = SelectObject(a, bitmap);
     EXPECT_NE(oldA, nullptr);
     EXPECT_EQ(SelectObject(b, bitmap), nullptr);
-    EXPECT_FALSE(DeleteObject(bitmap));
+    expectFreeingSelectedRefused(bitmap);
     EXPECT_TRUE(DeleteDC(a)); // deleting the DC lets go of what it held
     EXPECT_TRUE(DeleteObject(bitmap));
     EXPECT_TRUE(DeleteDC(b));
     EXPECT_FALSE(DeleteDC(b));
+}
+
+TEST_F(ObjectsTest, AnObjectIsSelectedUntilEveryDcHoldingItLetsGo) {
+    HPEN pen = CreatePen(PS_SOLID, 1, 0);
+    HBRUSH brush = CreateSolidBrush(RGB(1, 2, 3));
+    HBITMAP bitmap = CreateBitmap(2, 2, 1, 1, nullptr);
+    std::vector<unsigned char> storage(sizeof(LOGPALETTE));
+    auto* lp = reinterpret_cast<LOGPALETTE*>(storage.data());
+    lp->palNumEntries = 1;
+    HPALETTE palette = CreatePalette(lp);
+    HDC other = CreateCompatibleDC(dc);
+    EXPECT_FALSE(IsSelected(pen)); // made, not selected yet
+
+    // Replaced by another object of its kind.
+    HPEN oldPen = SelectObject(dc, pen);
+    EXPECT_TRUE(IsSelected(pen));
+    SelectObject(other, pen);
+    SelectObject(dc, oldPen);
+    EXPECT_TRUE(IsSelected(pen)); // still held by the second DC
+    SelectObject(other, oldPen);
+    EXPECT_FALSE(IsSelected(pen));
+
+    // Let go of when the DC holding it is deleted.
+    SelectObject(other, brush);
+    HPALETTE oldPalette = SelectPalette(other, palette, FALSE);
+    EXPECT_EQ(oldPalette, GetStockObject(DEFAULT_PALETTE));
+    SelectObject(other, bitmap);
+    for (HGDIOBJ object : {HGDIOBJ(brush), HGDIOBJ(palette), HGDIOBJ(bitmap)})
+        EXPECT_TRUE(IsSelected(object));
+    EXPECT_TRUE(DeleteDC(other));
+    for (HGDIOBJ object : {HGDIOBJ(pen), HGDIOBJ(brush), HGDIOBJ(palette), HGDIOBJ(bitmap)}) {
+        EXPECT_FALSE(IsSelected(object));
+        EXPECT_TRUE(DeleteObject(object));
+        EXPECT_FALSE(IsSelected(object)); // a dead handle is selected nowhere
+    }
+    EXPECT_TRUE(IsSelected(GetStockObject(BLACK_PEN))); // the surface DC's own pen
+    EXPECT_FALSE(IsSelected(nullptr));
 }
 
 TEST_F(ObjectsTest, CompatibleBitmapsFollowTheScreenOrTheSelectedBitmap) {
@@ -97,7 +145,7 @@ TEST_F(ObjectsTest, PaletteEntryCountAndEntries) {
     HPALETTE old = SelectPalette(dc, palette, FALSE);
     EXPECT_EQ(old, GetStockObject(DEFAULT_PALETTE));
     EXPECT_EQ(RealizePalette(dc), 0u);
-    EXPECT_FALSE(DeleteObject(palette));
+    expectFreeingSelectedRefused(palette);
     SelectPalette(dc, old, FALSE);
     EXPECT_TRUE(DeleteObject(palette));
     EXPECT_EQ(GetObject(GetStockObject(DEFAULT_PALETTE), sizeof count, &count), 2);

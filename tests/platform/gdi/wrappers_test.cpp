@@ -25,7 +25,6 @@ TEST(Wrappers, ADcPutsBackWhatItReplacedBeforeItGoes) {
         TSurfaceDC dc(surface);
         dc.SelectObject(*pen);
         dc.SelectObject(*brush);
-        dc.SelectObject(TPen(RGB(0, 255, 0))); // a temporary: its destructor cannot free it
         EXPECT_EQ(GetCurrentObject(dc, OBJ_BRUSH), brush->GetHandle());
     }
     // Nothing holds them any more: they can be freed.
@@ -35,6 +34,24 @@ TEST(Wrappers, ADcPutsBackWhatItReplacedBeforeItGoes) {
     std::ignore = brush.release();
 }
 
+// A wrapper that goes while a DC still has its object selected is a program error: a debug
+// build stops at it; a release build keeps the object, which the DC still draws with.
+TEST(Wrappers, AWrapperFreedWhileSelectedLeavesItsObjectInTheDc) {
+    Surface surface(4, 4);
+    TSurfaceDC dc(surface);
+#ifdef NDEBUG
+    dc.SelectObject(TPen(RGB(0, 255, 0)));
+    HGDIOBJ pen = GetCurrentObject(dc, OBJ_PEN);
+    EXPECT_TRUE(mirelo::gdi::IsSelected(pen));
+    EXPECT_TRUE(dc.LineTo(3, 0));
+    EXPECT_EQ(surface.row(0)[0], 0x00FF00u);
+    dc.RestorePen();
+    EXPECT_TRUE(DeleteObject(pen));
+#else
+    EXPECT_DEATH(dc.SelectObject(TPen(RGB(0, 255, 0))), "still selected");
+#endif
+}
+
 TEST(Wrappers, RestoreBrushLetsTheBrushBeFreed) {
     Surface surface(4, 4);
     TSurfaceDC dc(surface);
@@ -42,6 +59,7 @@ TEST(Wrappers, RestoreBrushLetsTheBrushBeFreed) {
     dc.SelectObject(*brush);
     dc.RestoreBrush();
     EXPECT_EQ(GetCurrentObject(dc, OBJ_BRUSH), GetStockObject(WHITE_BRUSH));
+    EXPECT_FALSE(mirelo::gdi::IsSelected(brush->GetHandle()));
     HGDIOBJ handle = brush->GetHandle();
     brush.reset();
     EXPECT_FALSE(DeleteObject(handle)); // freed by the wrapper
