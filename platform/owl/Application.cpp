@@ -1,5 +1,7 @@
 #include "Application.h"
 
+#include "Platform.h"
+
 #include <cassert>
 #include <clocale>
 

@@ -24,8 +24,8 @@ class TApplication {
     const char* GetName() const { return name_.c_str(); }
     // The program's resources are built in: one instance, named by no handle.
     HINSTANCE GetInstance() const { return nullptr; }
-    // Three-dimensional dialog controls: Qt draws native controls already.
-    void EnableCtl3d(bool enable = true) { ctl3d_ = enable; }
+    // Three-dimensional dialog controls: Qt draws the desktop's own controls, so nothing to do.
+    void EnableCtl3d(bool = true) {}
 
     // The application running now (one a process).
     static TApplication* Current();
@@ -41,5 +41,4 @@ class TApplication {
 
     std::string name_;
     std::unique_ptr<TFrameWindow> mainWindow_;
-    bool ctl3d_ = false;
 };

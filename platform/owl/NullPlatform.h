@@ -1,9 +1,10 @@
-// A platform with no display: windows live in memory, with fixed frame metrics, so the
-// system's window logic runs in tests and headless tools. Timers do not fire by themselves;
-// tests send WM_TIMER. Everything a window asked of its peer is recorded for inspection.
+// A platform with no display, for tests and headless runs. Its windows only record what the core
+// asked of them; a test plays the desktop by calling the core's facts (moved, resized,
+// stateChanged, exposed, frameKnown). Timers do not fire by themselves: tests send WM_TIMER.
 #pragma once
 
 #include "Platform.h"
+#include "WindowCore.h"
 
 #include <map>
 #include <string>
@@ -20,67 +21,63 @@ struct NullMetrics {
     int cyScreen = 800;
 };
 
-class NullWindowPeer : public WindowPeer {
+class NullWindowBackend : public WindowBackend {
   public:
-    NullWindowPeer(TWindow& window, const NullMetrics& metrics);
+    NullWindowBackend(WindowCore& core, const NullMetrics& metrics);
 
-    void setTitle(const std::string& text) override { title = text; }
-    RECT windowRect() const override { return rect; }
-    void moveWindow(int x, int y, int width, int height) override;
-    void show(int showCmd) override;
-    bool isIconic() const override { return iconic; }
-    bool isZoomed() const override { return zoomed; }
-    bool isVisible() const override { return visible; }
+    FrameMargins initialFrame() const override;
+    void setTitle(const std::string& text) override { title = text, iconName = text; }
+    void setIcon(std::span<const IconImage> images) override;
+    void setGeometry(const RECT& outer, SIZE) override { rect = outer, ++geometryRequests; }
+    void setState(ShowState s, bool v) override { state = s, visible = v; }
     void setTopmost(bool on) override { topmost = on; }
-    void setMenuBar(bool present) override;
-    void destroy() override { destroyed = true, visible = false; }
-    gdi::Surface& clientSurface() override { return surface; }
-    void invalidate(const RECT* rect, bool erase) override;
-    void present() override { surface.clearDamage(); }
+    int setMenuBar(bool present) override;
+    void destroy() override;
+    void resizeSurface(gdi::Surface& surface, int width, int height, bool) override {
+        surface.resize(width, height);
+    }
+    void present(const gdi::Surface& surface) override;
+    void schedulePaint() override { paintScheduled = true; }
     bool setTimer(UINT id, UINT ms) override { return timers[id] = ms, true; }
     bool killTimer(UINT id) override { return timers.erase(id) > 0; }
     void setCapture(bool on) override { captured = on; }
     void clipCursor(const RECT* r) override;
-    POINT clientOrigin() const override;
-    int systemMetric(int index) const override;
 
     // Runs the WM_PAINT that invalidation asked for, as a message loop would.
-    SIZE clientSizeForRect() const;
-    bool paintPending() const { return pendingPaint; }
+    bool paintPending() const { return core.paintPending(); }
     void runPendingPaint();
 
-    TWindow& window;
+    WindowCore& core;
     NullMetrics metrics;
-    std::string title;
-    RECT rect{};
-    RECT normalRect{};
-    bool iconic = false, zoomed = false, visible = false, topmost = false, destroyed = false;
+    std::string title, iconName;
+    std::vector<IconImage> icon; // the last icon set
+    int iconsSet = 0;
+    RECT rect{}; // the last placement asked for
+    int geometryRequests = 0;
+    ShowState state = ShowState::Normal;
+    bool visible = false, topmost = false, destroyed = false;
     bool menuBar = false, captured = false;
-    bool pendingPaint = false, pendingErase = false;
+    bool paintScheduled = false;
     bool cursorClipped = false;
-    bool sizeDelivered = false;
     RECT cursorClip{};
     std::map<UINT, UINT> timers;
-    std::vector<int> showCommands;
-    gdi::Surface surface;
-
-  private:
-    void resizeClient(UINT sizeType);
-    SIZE clientSizeFor(int width, int height) const;
+    std::vector<RECT> presented; // damaged rectangles shown, oldest first
 };
 
 class NullPlatform : public Platform {
   public:
     explicit NullPlatform(NullMetrics metrics = {}) : metrics_(metrics) {}
 
-    std::unique_ptr<WindowPeer> createWindow(TWindow& window) override;
+    std::unique_ptr<WindowBackend> createWindow(WindowCore& core) override;
     int run() override; // returns at once with the code given to quit, or 0
     void quit(int code) override { quitCode = code, quitCalled = true; }
     int systemMetric(int index) const override;
     RECT defaultWindowRect() const override { return {40, 30, 40 + 400, 30 + 300}; }
+    RECT screenArea() const override { return {0, 0, metrics_.cxScreen, metrics_.cyScreen}; }
+    RECT workArea() const override { return screenArea(); }
     void watchSession(TWindow& mainWindow) override { watched = &mainWindow; }
 
-    NullWindowPeer* lastPeer = nullptr;
+    NullWindowBackend* lastPeer = nullptr;
     TWindow* watched = nullptr;
     int quitCode = 0;
     bool quitCalled = false;

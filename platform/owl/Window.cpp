@@ -2,6 +2,7 @@
 
 #include "Application.h"
 #include "DC.h"
+#include "Platform.h"
 
 #include <algorithm>
 #include <cassert>
@@ -14,16 +15,15 @@ TWindow::TWindow(TWindow* parent, const char* title) : parent_(parent), title_(t
 
 TWindow::~TWindow() {
     paintDC_.reset(); // before the surface it draws on
-    if (peer_) peer_->destroy();
+    core_.reset();
 }
 
 bool TWindow::Create() {
-    if (peer_) return true;
+    if (core_) return true;
     auto* platform = CurrentPlatform();
     if (!platform) return false;
-    peer_ = platform->createWindow(*this);
-    if (!peer_) return false;
-    peer_->setTitle(title_);
+    core_ = std::make_unique<mirelo::owl::WindowCore>(*this, *platform);
+    core_->setTitle(title_);
     SetupWindow();
     return true;
 }
@@ -37,11 +37,11 @@ void TWindow::ShutDownWindow(int retVal) {
 }
 
 void TWindow::Destroy(int retVal) {
-    if (!peer_ || destroying_) return;
+    if (!core_ || destroying_) return;
     destroying_ = true;
     CleanupWindow();
-    // The peer stays until the object goes: its surface outlives the DCs the destructor frees.
-    peer_->destroy();
+    // The core stays until the object goes: its surface outlives the DCs the destructor frees.
+    core_->destroy();
     if (auto* app = TApplication::Current(); app && app->GetMainWindow() == this)
         app->MainWindowDestroyed(retVal);
 }
@@ -100,115 +100,108 @@ LRESULT TWindow::DefaultProcessing(const TMessage& m) {
 
 void TWindow::SetWindowText(const char* text) {
     title_ = text ? text : "";
-    if (peer_) peer_->setTitle(title_);
+    if (core_) core_->setTitle(title_);
 }
 
 bool TWindow::MoveWindow(int x, int y, int w, int h, bool repaint) {
-    if (!peer_) return false;
-    peer_->moveWindow(x, y, w, h);
+    if (!core_) return false;
+    core_->moveWindow({x, y, x + w, y + h});
     if (repaint) Invalidate(true);
     return true;
 }
 
 RECT TWindow::GetWindowRect() const {
-    return peer_ ? peer_->windowRect() : RECT{};
+    return core_ ? core_->windowRect() : RECT{};
 }
 
 RECT TWindow::GetClientRect() const {
-    if (!peer_) return {};
-    auto& s = peer_->clientSurface();
-    return {0, 0, s.width(), s.height()};
+    return core_ ? core_->clientRect() : RECT{};
 }
 
 bool TWindow::IsIconic() const {
-    return peer_ && peer_->isIconic();
+    return core_ && core_->isIconic();
 }
 bool TWindow::IsZoomed() const {
-    return peer_ && peer_->isZoomed();
+    return core_ && core_->isZoomed();
 }
 bool TWindow::IsWindowVisible() const {
-    return peer_ && peer_->isVisible();
+    return core_ && core_->isVisible();
 }
 
 bool TWindow::SetWindowPos(HWND insertAfter, int x, int y, int cx, int cy, UINT flags) {
-    if (!peer_) return false;
+    if (!core_) return false;
     if (!(flags & SWP_NOZORDER)) {
         if (insertAfter == HWND_TOPMOST)
-            peer_->setTopmost(true);
+            core_->setTopmost(true);
         else if (insertAfter == HWND_NOTOPMOST)
-            peer_->setTopmost(false);
+            core_->setTopmost(false);
     }
     if (!(flags & SWP_NOMOVE) || !(flags & SWP_NOSIZE)) {
-        RECT r = peer_->windowRect();
+        const RECT r = core_->windowRect();
         if (flags & SWP_NOMOVE) x = r.left, y = r.top;
         if (flags & SWP_NOSIZE) cx = r.right - r.left, cy = r.bottom - r.top;
         if (x != r.left || y != r.top || cx != r.right - r.left || cy != r.bottom - r.top)
-            peer_->moveWindow(x, y, cx, cy);
+            core_->moveWindow({x, y, x + cx, y + cy});
     }
     // Before the application first shows its main window, the show command decides how.
     auto* app = TApplication::Current();
-    const bool awaitingFirstShow = app && app->GetMainWindow() == this && !peer_->isVisible();
-    if ((flags & SWP_SHOWWINDOW) && !awaitingFirstShow) peer_->show(SW_SHOW);
-    if (flags & SWP_HIDEWINDOW) peer_->show(SW_HIDE);
+    const bool awaitingFirstShow = app && app->GetMainWindow() == this && !core_->isVisible();
+    if ((flags & SWP_SHOWWINDOW) && !awaitingFirstShow) core_->show(SW_SHOW);
+    if (flags & SWP_HIDEWINDOW) core_->show(SW_HIDE);
     return true;
 }
 
 bool TWindow::Show(int showCmd) {
-    if (!peer_) return false;
-    const bool wasVisible = peer_->isVisible();
-    peer_->show(showCmd);
+    if (!core_) return false;
+    const bool wasVisible = core_->isVisible();
+    core_->show(showCmd);
     return wasVisible;
 }
 
 bool TWindow::SetTimer(UINT id, UINT milliseconds, void*) {
-    return peer_ && peer_->setTimer(id, milliseconds);
+    return core_ && core_->backend().setTimer(id, milliseconds);
 }
 
 bool TWindow::KillTimer(UINT id) {
-    return peer_ && peer_->killTimer(id);
+    return core_ && !core_->isDestroyed() && core_->backend().killTimer(id);
 }
 
-void TWindow::InvalidateRect(const RECT* rect, bool erase) {
-    if (peer_) peer_->invalidate(rect, erase);
+void TWindow::InvalidateRect(const RECT*, bool erase) {
+    // The clock always repaints its whole client area: a rectangle would only narrow the erase.
+    if (core_) core_->invalidate(erase);
 }
 
 void TWindow::SetCapture() {
-    capture_ = true;
-    if (peer_) peer_->setCapture(true);
+    if (core_) core_->backend().setCapture(true);
 }
 
 void TWindow::ReleaseCapture() {
-    capture_ = false;
-    if (peer_) peer_->setCapture(false);
+    if (core_) core_->backend().setCapture(false);
 }
 
 void TWindow::ClipCursor(const RECT* rect) {
-    if (peer_) peer_->clipCursor(rect);
+    if (core_) core_->backend().clipCursor(rect);
 }
 
 POINT TWindow::ScreenToClient(POINT p) const {
-    POINT o = peer_ ? peer_->clientOrigin() : POINT{};
+    const POINT o = core_ ? core_->clientOrigin() : POINT{};
     return {p.x - o.x, p.y - o.y};
 }
 
 POINT TWindow::ClientToScreen(POINT p) const {
-    POINT o = peer_ ? peer_->clientOrigin() : POINT{};
+    const POINT o = core_ ? core_->clientOrigin() : POINT{};
     return {p.x + o.x, p.y + o.y};
 }
 
 int TWindow::GetSystemMetrics(int index) const {
-    if (peer_) return peer_->systemMetric(index);
+    if (core_) return core_->systemMetric(index);
     auto* platform = CurrentPlatform();
     return platform ? platform->systemMetric(index) : 0;
 }
 
 mirelo::gdi::Surface& TWindow::ClientSurface() {
-    assert(peer_);
-    return peer_->clientSurface();
-}
-
-void TWindow::ShowDamage() {
-    if (peer_) peer_->present();
+    assert(core_);
+    return core_->surface();
 }
 
 TFrameWindow::TFrameWindow(TWindow* parent, const char* title, TWindow*, bool, void*)
@@ -224,14 +217,5 @@ void TFrameWindow::SetIcon(TApplication*, const char*) {
 
 void TFrameWindow::SetupWindow() {
     TWindow::SetupWindow();
-    if (Peer()) Peer()->setMenuBar(!menuName_.empty());
+    if (auto* core = Core()) core->setMenuBar(!menuName_.empty());
 }
-
-namespace mirelo::owl {
-
-void DeliverMessage(TWindow& window, UINT msg, WPARAM wParam, LPARAM lParam) {
-    window.SendMessage(msg, wParam, lParam);
-    window.ShowDamage();
-}
-
-} // namespace mirelo::owl

@@ -1,10 +1,10 @@
-// TWindow and TFrameWindow: a window object, its native peer, and the routing of messages to
-// the members named in each class's response table.
+// TWindow and TFrameWindow: a window object, the core that keeps its life on the desktop, and
+// the routing of messages to the members named in each class's response table.
 #pragma once
 
 #include "Messages.h"
-#include "Platform.h"
 #include "ResponseTable.h"
+#include "WindowCore.h"
 #include "platform/gdi/Surface.h"
 
 #include <memory>
@@ -47,7 +47,7 @@ class TWindow {
 
     // Makes the native window (hidden) and runs SetupWindow.
     bool Create();
-    HWND GetHandle() { return peer_ ? this : nullptr; }
+    HWND GetHandle() { return core_ ? this : nullptr; }
     TWindow* GetParent() const { return parent_; }
 
     virtual bool CanClose() { return true; }
@@ -86,34 +86,27 @@ class TWindow {
 
     // The client area's pixels, which device contexts of this window draw on.
     mirelo::gdi::Surface& ClientSurface();
-    // Shows what drawing damaged; the backend calls it after each message.
-    void ShowDamage();
 
     TWindowAttr Attr;
     TApplication* GetApplication() const;
-    // The backend's side of this window, for the backend itself.
-    mirelo::owl::WindowPeer* NativePeer() const { return peer_.get(); }
+    // The window's life on the desktop; null before Create.
+    mirelo::owl::WindowCore* Core() const { return core_.get(); }
 
   protected:
     virtual void SetupWindow() {}
     virtual void CleanupWindow() {}
     virtual void Paint(TDC& dc, bool erase, RECT& rect);
 
-    mirelo::owl::WindowPeer* Peer() const { return peer_.get(); }
-
     // Tries this class's table, then its base's.
     virtual bool Dispatch(const TMessage& msg, LRESULT& result);
 
   private:
-    friend class TApplication;
-    friend class mirelo::owl::WindowPeer;
     void PaintNow(bool erase);
 
     TWindow* parent_ = nullptr;
     std::string title_;
-    std::unique_ptr<mirelo::owl::WindowPeer> peer_;
+    std::unique_ptr<mirelo::owl::WindowCore> core_;
     std::unique_ptr<TDC> paintDC_; // made at the first paint
-    bool capture_ = false;
     bool destroying_ = false;
 };
 
@@ -134,8 +127,3 @@ class TFrameWindow : public TWindow {
   private:
     std::string menuName_;
 };
-
-// The window whose native peer owns the current message, for the backends.
-namespace mirelo::owl {
-void DeliverMessage(TWindow& window, UINT msg, WPARAM wParam, LPARAM lParam);
-}

@@ -33,7 +33,7 @@ class ClockFixture : public ::testing::Test {
 
     TClockWindow& Start();
     void Close();
-    mirelo::owl::NullWindowPeer& Peer() { return *platform_->lastPeer; }
+    mirelo::owl::NullWindowBackend& Peer() { return *platform_->lastPeer; }
     mirelo::owl::NullPlatform& Platform() { return *platform_; }
     void Tick() { window_->SendMessage(WM_TIMER, ClockTimerId, 0); }
 

@@ -98,7 +98,7 @@ TEST_F(ClockFixture, EverySettingSurvivesARestart) {
     EXPECT_EQ(Peer().rect, (RECT{120, 80, 620, 500}));
     EXPECT_EQ(w.faceSet, 1);
     EXPECT_EQ(w.visual.hourColor, RGB(44, 0, 255)); // 300 keeps its low 8 bits
-    EXPECT_EQ(w.visual.showSec, 2);
+    EXPECT_EQ(w.visual.showSec, 1);
     EXPECT_EQ(w.GetWindowText(), "Kitchen - 1:07 PM");
     EXPECT_EQ((*w.eventTable)[3].time.hour, 7);
     EXPECT_EQ((*w.eventTable)[4].time.hour, 16);
@@ -112,7 +112,7 @@ TEST_F(ClockFixture, EverySettingSurvivesARestart) {
     EXPECT_EQ(Saved("Alarms", "Date2"), "1/2/27");
     EXPECT_EQ(Saved("HourColor", "Red"), "44");
     EXPECT_EQ(Saved("Font", "Font Name"), "DejaVu Sans");
-    EXPECT_EQ(Saved("Visual", "ShowSec"), "2");
+    EXPECT_EQ(Saved("Visual", "ShowSec"), "1");
     Start();
     Close();
     EXPECT_EQ(SavedEntries(), after); // a second round changes nothing

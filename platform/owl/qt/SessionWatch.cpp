@@ -1,23 +1,46 @@
 #include "SessionWatch.h"
 
-#include "Messages.h"
-#include "Window.h"
 #include "platform/kernel/Profile.h"
+#include "platform/owl/Messages.h"
+#include "platform/owl/Window.h"
+#include "platform/owl/WindowCore.h"
 
 #include <QFileSystemWatcher>
+#include <QGuiApplication>
 #include <QSocketNotifier>
 #include <QTimer>
 
 #include <csignal>
+#include <cstdlib>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <xcb/xcb.h>
 
 namespace mirelo::owl {
 
 namespace {
 
 int signalPipe[2] = {-1, -1};
+
+// The main window while the session runs, for the end of the program that Qt calls when its
+// display goes away: exit(1) from inside the event loop.
+TWindow* watchedWindow = nullptr;
+
+bool displayLost() {
+    auto* x11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
+    return x11 && x11->connection() && xcb_connection_has_error(x11->connection());
+}
+
+void OnExit() {
+    if (!watchedWindow || !displayLost()) return;
+    TWindow* window = watchedWindow;
+    watchedWindow = nullptr;
+    // As at a session end: CanClose saves. Nothing of the toolkit is touched any more, and its
+    // static objects are not destroyed: the connection they would use is gone.
+    window->CanClose();
+    std::_Exit(0);
+}
 
 void OnSessionSignal(int) {
     const char byte = 1;
@@ -43,11 +66,16 @@ SessionWatch::SessionWatch(TWindow& mainWindow) : window_(mainWindow) {
     sa.sa_flags = SA_RESTART;
     for (int sig : {SIGTERM, SIGHUP, SIGINT})
         sigaction(sig, &sa, nullptr);
+    // Registered now, after everything the settings need was made, so it runs before that goes.
+    static const bool registered = std::atexit(OnExit) == 0;
+    (void)registered;
+    watchedWindow = &mainWindow;
     // Watching the settings folder can wait until the window is up.
     QTimer::singleShot(0, this, [this] { startWatchingWinIni(); });
 }
 
 SessionWatch::~SessionWatch() {
+    watchedWindow = nullptr;
     struct sigaction sa {};
     sa.sa_handler = SIG_DFL;
     for (int sig : {SIGTERM, SIGHUP, SIGINT})

@@ -1,5 +1,6 @@
 // The end of the desktop session (SIGTERM, SIGHUP, SIGINT) closes the main window as its
-// system menu would; a change of win.ini arrives as WM_WININICHANGE "intl".
+// system menu would; so does the loss of the display, as far as it can: the settings are saved.
+// A change of win.ini arrives as WM_WININICHANGE "intl".
 #pragma once
 
 #include <QObject>

@@ -1,34 +1,42 @@
 #include "QtPlatform.h"
 
-#include "MessageBox.h"
-#include "Messages.h"
-#include "QtWindowPeer.h"
+#include "QtWindow.h"
 #include "SessionWatch.h"
+#include "X11Names.h"
+#include "platform/owl/MessageBox.h"
+#include "platform/owl/Messages.h"
+#include "platform/owl/WindowCore.h"
 
 #include <QApplication>
-#include <QGuiApplication>
 #include <QMessageBox>
 #include <QScreen>
+#include <QWindow>
+
+#include <algorithm>
 
 namespace mirelo::owl {
 
 namespace {
-int argcStore = 1;
-char argv0[] = "mirelo";
-char* argvStore[] = {argv0, nullptr};
+
+RECT toDevice(const QRect& r, qreal scale) {
+    return {int(r.left() * scale), int(r.top() * scale), int((r.left() + r.width()) * scale),
+            int((r.top() + r.height()) * scale)};
+}
+
+QScreen* primary() {
+    return QGuiApplication::primaryScreen();
+}
+
 } // namespace
 
 QtPlatform::QtPlatform() {
-    QGuiApplication::setDesktopFileName("mirelo");
-    app_ = std::make_unique<QApplication>(argcStore, argvStore);
-    QApplication::setApplicationName("mirelo");
-    // The window decides when the program ends (its destruction), never the toolkit.
-    QApplication::setQuitOnLastWindowClosed(false);
     // A modal box runs its own loop, in which the clock keeps ticking and painting.
     SetMessageBoxHandler([](HWND owner, const char* text, const char* caption, UINT) {
-        QWidget* parent = owner ? QtWindowPeer::WidgetOf(*owner) : nullptr;
+        QWidget* parent = owner ? QtWindow::WidgetOf(*owner) : nullptr;
         QMessageBox box(QMessageBox::NoIcon, QString::fromUtf8(caption), QString::fromUtf8(text),
                         QMessageBox::Ok, parent);
+        box.winId();
+        SetX11Names(box.windowHandle(), caption);
         box.exec();
         return 1; // IDOK
     });
@@ -37,12 +45,11 @@ QtPlatform::QtPlatform() {
 QtPlatform::~QtPlatform() {
     SetMessageBoxHandler(nullptr);
     session_.reset();
-    app_.reset();
 }
 
-std::unique_ptr<WindowPeer> QtPlatform::createWindow(TWindow& window) {
+std::unique_ptr<WindowBackend> QtPlatform::createWindow(WindowCore& core) {
     ++windowCount_;
-    return std::make_unique<QtWindowPeer>(*this, window);
+    return std::make_unique<QtWindow>(*this, core);
 }
 
 int QtPlatform::run() {
@@ -54,7 +61,7 @@ void QtPlatform::quit(int code) {
 }
 
 int QtPlatform::systemMetric(int index) const {
-    QScreen* screen = QGuiApplication::primaryScreen();
+    QScreen* screen = primary();
     const qreal dpr = screen ? screen->devicePixelRatio() : 1.0;
     const QSize size = screen ? screen->geometry().size() * dpr : QSize(1024, 768);
     switch (index) {
@@ -63,16 +70,14 @@ int QtPlatform::systemMetric(int index) const {
     case SM_CYSCREEN:
         return size.height();
     case SM_CXFRAME:
-        return frameMargins_.left();
+        return frameEstimate_.left;
     case SM_CYFRAME:
-        return frameMargins_.bottom();
+        return frameEstimate_.bottom;
     case SM_CYCAPTION:
-        return frameMargins_.top() - frameMargins_.bottom();
-    case SM_CYMENU:
-        return 0;
+        return frameEstimate_.top - frameEstimate_.bottom;
     case SM_CXICON:
     case SM_CYICON:
-        return QtWindowPeer::kIconSize;
+        return WindowCore::IconSize;
     default:
         return 0;
     }
@@ -87,12 +92,20 @@ RECT QtPlatform::defaultWindowRect() const {
     return {x, y, x + width, y + height};
 }
 
-void QtPlatform::watchSession(TWindow& mainWindow) {
-    session_ = std::make_unique<SessionWatch>(mainWindow);
+RECT QtPlatform::screenArea() const {
+    QScreen* screen = primary();
+    if (!screen) return {0, 0, 1024, 768};
+    return toDevice(screen->virtualGeometry(), screen->devicePixelRatio());
 }
 
-std::unique_ptr<Platform> MakeQtPlatform() {
-    return std::make_unique<QtPlatform>();
+RECT QtPlatform::workArea() const {
+    QScreen* screen = primary();
+    if (!screen) return {0, 0, 1024, 768};
+    return toDevice(screen->availableGeometry(), screen->devicePixelRatio());
+}
+
+void QtPlatform::watchSession(TWindow& mainWindow) {
+    session_ = std::make_unique<SessionWatch>(mainWindow);
 }
 
 } // namespace mirelo::owl

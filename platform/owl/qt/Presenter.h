@@ -1,0 +1,58 @@
+// The client's pixels on the screen. The core's surface is the one window-sized buffer: on X11
+// it lives in memory shared with the X server, and a damaged rectangle is shown with one
+// request and no copy; elsewhere the damaged rows are copied into Qt's backing store between
+// beginPaint and endPaint, and flushed.
+//
+// Implements: surface memory for the shown client, showing damaged rectangles, X11 shared
+// memory with a plain-image fallback (no MIT-SHM, a remote display), the backing-store path.
+// Does not: scale (the surface is in device pixels), keep pointers into the backing store
+// beyond one present, show monochrome surfaces.
+#pragma once
+
+#include "platform/gdi/Surface.h"
+
+#include <QtGlobal>
+
+#include <cstddef>
+#include <memory>
+
+class QBackingStore;
+class QWindow;
+
+namespace mirelo::owl {
+
+class Presenter {
+  public:
+    explicit Presenter(QWindow& window);
+    ~Presenter();
+    Presenter(const Presenter&) = delete;
+    Presenter& operator=(const Presenter&) = delete;
+
+    // Pixels for width x height; `shown` false gives the surface memory of its own.
+    void allocate(gdi::Surface& surface, int width, int height, bool shown);
+    void present(const gdi::Surface& surface, qreal scale);
+
+  private:
+    struct Segment {
+        int id = -1;
+        void* address = nullptr;
+        std::uint32_t seg = 0;
+        std::size_t bytes = 0;
+    };
+    bool x11Ready();
+    bool attach(Segment& segment, std::size_t bytes);
+    void release(Segment& segment);
+    void putX11(const gdi::Surface& surface);
+    void putBackingStore(const gdi::Surface& surface, qreal scale);
+
+    QWindow& window_;
+    void* connection_ = nullptr; // xcb_connection_t
+    std::uint32_t gc_ = 0;
+    bool x11Checked_ = false;
+    bool x11_ = false;
+    bool shm_ = false;
+    Segment segment_;
+    std::unique_ptr<QBackingStore> store_;
+};
+
+} // namespace mirelo::owl
