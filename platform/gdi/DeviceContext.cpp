@@ -9,27 +9,21 @@
 namespace mirelo::gdi {
 
 namespace {
-// The one screen the engine pretends to drive.
-struct Screen {
-    bool mono = false;
-    int width = 1920;
-    int height = 1080;
-};
-Screen& screen() {
-    static Screen s;
-    return s;
+// The one screen the engine pretends to drive: true colour unless a test simulates a
+// monochrome one.
+bool& monoScreen() {
+    static bool mono = false;
+    return mono;
 }
+constexpr int screenWidth = 1920;
+constexpr int screenHeight = 1080;
 } // namespace
 
 void SetSimulatedMonochromeScreen(bool mono) {
-    screen().mono = mono;
+    monoScreen() = mono;
 }
 bool IsMonochromeScreen() {
-    return screen().mono;
-}
-void SetScreenSize(int width, int height) {
-    screen().width = std::max(width, 1);
-    screen().height = std::max(height, 1);
+    return monoScreen();
 }
 
 DeviceContext::DeviceContext(Kind kind, Surface* window) : kind_(kind), window_(window) {
@@ -164,9 +158,9 @@ int GetDeviceCaps(HDC hdc, int index) {
     const bool mono = IsMonochromeScreen();
     switch (index) {
     case HORZRES:
-        return screen().width;
+        return screenWidth;
     case VERTRES:
-        return screen().height;
+        return screenHeight;
     case BITSPIXEL:
         return mono ? 1 : 32;
     case PLANES:
@@ -328,10 +322,6 @@ UINT RealizePalette(HDC hdc) {
     return liveDC(hdc) ? 0 : UINT(-1);
 }
 
-int UpdateColors(HDC hdc) {
-    return liveDC(hdc) ? TRUE : FALSE;
-}
-
 namespace {
 template <class T, class F> T exchange(HDC hdc, F field, T value) {
     DeviceContext* dc = liveDC(hdc);
@@ -356,39 +346,21 @@ int GetROP2(HDC hdc) {
 COLORREF SetTextColor(HDC hdc, COLORREF color) {
     return exchange(hdc, &DeviceContext::textColor, color & rgbMask);
 }
-COLORREF GetTextColor(HDC hdc) {
-    return read<COLORREF>(hdc, &DeviceContext::textColor);
-}
 COLORREF SetBkColor(HDC hdc, COLORREF color) {
     return exchange(hdc, &DeviceContext::bkColor, color & rgbMask);
-}
-COLORREF GetBkColor(HDC hdc) {
-    return read<COLORREF>(hdc, &DeviceContext::bkColor);
 }
 int SetBkMode(HDC hdc, int mode) {
     if (mode != TRANSPARENT && mode != OPAQUE) return 0;
     return exchange(hdc, &DeviceContext::bkMode, mode);
 }
-int GetBkMode(HDC hdc) {
-    return read<int>(hdc, &DeviceContext::bkMode);
-}
 UINT SetTextAlign(HDC hdc, UINT align) {
     return exchange(hdc, &DeviceContext::textAlign, align);
-}
-UINT GetTextAlign(HDC hdc) {
-    return read<UINT>(hdc, &DeviceContext::textAlign);
 }
 int SetStretchBltMode(HDC hdc, int mode) {
     if (mode < BLACKONWHITE || mode > HALFTONE) return 0;
     return exchange(hdc, &DeviceContext::stretchMode, mode);
 }
-int GetStretchBltMode(HDC hdc) {
-    return read<int>(hdc, &DeviceContext::stretchMode);
-}
 int SetPolyFillMode(HDC hdc, int mode) {
     if (mode != ALTERNATE && mode != WINDING) return 0;
     return exchange(hdc, &DeviceContext::polyFillMode, mode);
-}
-int GetPolyFillMode(HDC hdc) {
-    return read<int>(hdc, &DeviceContext::polyFillMode);
 }

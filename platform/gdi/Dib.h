@@ -64,9 +64,7 @@ class DibImage {
     int colorsUsed() const { return int(colors_.size()); }
 
     // Colour masks: only for 16 and 32 bits (zero otherwise). Each mask is one run of set bits.
-    DWORD redMask() const { return masks_[0]; }
-    DWORD greenMask() const { return masks_[1]; }
-    DWORD blueMask() const { return masks_[2]; }
+    const std::array<DWORD, 3>& masks() const { return masks_; } // red, green, blue
     void setMasks(DWORD red, DWORD green, DWORD blue) { masks_ = {red, green, blue}; }
     // BI_BITFIELDS unless the masks are the defaults for the bit count, in which case BI_RGB.
     DWORD compression() const;

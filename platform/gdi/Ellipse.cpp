@@ -1,4 +1,4 @@
-// Arc and Ellipse. An outline is the ring of pixels whose centres lie inside the bounding box's
+// Arcs of an ellipse. An outline is the ring of pixels whose centres lie inside the bounding box's
 // ellipse and outside the one inset by the pen's width: symmetric, without gaps, and each pixel
 // painted once, so an inverting outline drawn twice restores every pixel.
 #include "DeviceContext.h"
@@ -98,27 +98,5 @@ BOOL Arc(HDC hdc, int left, int top, int right, int bottom, int xStart, int ySta
             if (a <= sweep) painter.plot(x, y);
         }
     });
-    return TRUE;
-}
-
-BOOL Ellipse(HDC hdc, int left, int top, int right, int bottom) {
-    DeviceContext* dc = liveDC(hdc);
-    if (!dc) return FALSE;
-    Box box = normalised(left, top, right, bottom);
-    if (!dc->surface() || box.empty()) return TRUE;
-    const bool pen = !dc->pen()->isNull();
-    if (!pen) box = {box.l, box.t, box.r - 1, box.b - 1}; // one pixel smaller without a pen
-    if (!dc->brush()->hollow) {
-        Painter fill(*dc, dc->brush()->color);
-        const Box inner = pen ? inset(box, dc->pen()->width) : box;
-        for (int y = std::max(inner.t, 0); y < std::min(inner.b, dc->surface()->height()); ++y) {
-            int x0, x1;
-            if (rowSpan(inner, y, x0, x1)) fill.span(y, x0, x1);
-        }
-    }
-    if (!pen) return TRUE;
-    Painter outline(*dc, dc->pen()->color);
-    ring(box, dc->pen()->width, dc->surface()->height(),
-         [&](int y, int x0, int x1) { outline.span(y, x0, x1); });
     return TRUE;
 }

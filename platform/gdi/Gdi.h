@@ -18,8 +18,6 @@ HDC CreateSurfaceDC(Surface& surface);
 // Simulates a two-colour screen: NUMCOLORS 2 and 1-bit compatible bitmaps. Tests only.
 void SetSimulatedMonochromeScreen(bool mono);
 bool IsMonochromeScreen();
-// The screen size that HORZRES and VERTRES report.
-void SetScreenSize(int width, int height);
 // The target of a DC: its window surface or its selected bitmap; null for the screen DC.
 Surface* SurfaceOf(HDC hdc);
 // The pixels of a bitmap (null for an invalid handle).
@@ -39,7 +37,6 @@ COLORREF GetSysColor(int index);
 
 // Objects.
 HPEN CreatePen(int style, int width, COLORREF color);
-HPEN CreatePenIndirect(const LOGPEN* pen);
 HBRUSH CreateSolidBrush(COLORREF color);
 HFONT CreateFontIndirect(const LOGFONT* font);
 HBITMAP CreateCompatibleBitmap(HDC hdc, int width, int height);
@@ -68,24 +65,16 @@ constexpr UINT OBJ_BITMAP = 7;
 HPALETTE SelectPalette(HDC hdc, HPALETTE palette, BOOL forceBackground);
 UINT RealizePalette(HDC hdc);
 UINT GetPaletteEntries(HPALETTE palette, UINT start, UINT count, PALETTEENTRY* entries);
-UINT SetPaletteEntries(HPALETTE palette, UINT start, UINT count, const PALETTEENTRY* entries);
-int UpdateColors(HDC hdc);
 
 // DC state.
 int SetROP2(HDC hdc, int mode);
 int GetROP2(HDC hdc);
 COLORREF SetTextColor(HDC hdc, COLORREF color);
-COLORREF GetTextColor(HDC hdc);
 COLORREF SetBkColor(HDC hdc, COLORREF color);
-COLORREF GetBkColor(HDC hdc);
 int SetBkMode(HDC hdc, int mode);
-int GetBkMode(HDC hdc);
 UINT SetTextAlign(HDC hdc, UINT align);
-UINT GetTextAlign(HDC hdc);
 int SetStretchBltMode(HDC hdc, int mode);
-int GetStretchBltMode(HDC hdc);
 int SetPolyFillMode(HDC hdc, int mode);
-int GetPolyFillMode(HDC hdc);
 
 // Lines and shapes. Lines leave out their last pixel; shapes are filled with the brush and
 // outlined with the pen, all through the DC's ROP2 mode.
@@ -95,7 +84,6 @@ BOOL LineTo(HDC hdc, int x, int y);
 BOOL Polyline(HDC hdc, const POINT* points, int count);
 BOOL Polygon(HDC hdc, const POINT* points, int count);
 BOOL Rectangle(HDC hdc, int left, int top, int right, int bottom);
-BOOL Ellipse(HDC hdc, int left, int top, int right, int bottom);
 // Counter-clockwise from the start ray to the end ray; equal rays give the whole ellipse.
 BOOL Arc(HDC hdc, int left, int top, int right, int bottom, int xStart, int yStart, int xEnd,
          int yEnd);

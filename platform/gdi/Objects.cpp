@@ -177,11 +177,6 @@ HPEN CreatePen(int style, int width, COLORREF color) {
     return static_cast<HPEN>(table::add(std::make_unique<Pen>(style, width, color)));
 }
 
-HPEN CreatePenIndirect(const LOGPEN* pen) {
-    if (!pen) return nullptr;
-    return CreatePen(int(pen->lopnStyle), pen->lopnWidth.x, pen->lopnColor);
-}
-
 HBRUSH CreateSolidBrush(COLORREF color) {
     return static_cast<HBRUSH>(table::add(std::make_unique<Brush>(color & rgbMask)));
 }
@@ -266,15 +261,5 @@ UINT GetPaletteEntries(HPALETTE palette, UINT start, UINT count, PALETTEENTRY* e
     if (start >= size) return 0;
     const UINT n = std::min(count, size - start);
     std::copy_n(p->entries.begin() + start, n, entries);
-    return n;
-}
-
-UINT SetPaletteEntries(HPALETTE palette, UINT start, UINT count, const PALETTEENTRY* entries) {
-    Palette* p = live<Palette>(palette);
-    if (!p || !entries || p->isStock()) return 0;
-    const UINT size = UINT(p->entries.size());
-    if (start >= size) return 0;
-    const UINT n = std::min(count, size - start);
-    std::copy_n(entries, n, p->entries.begin() + start);
     return n;
 }

@@ -51,8 +51,5 @@ constexpr bool rop3UsesSource(std::uint8_t code) {
 constexpr bool rop3UsesPattern(std::uint8_t code) {
     return ((code >> 4) ^ code) & 0x0F;
 }
-constexpr bool rop3UsesDest(std::uint8_t code) {
-    return ((code >> 1) ^ code) & 0x55;
-}
 
 } // namespace mirelo::gdi

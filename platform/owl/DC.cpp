@@ -28,29 +28,6 @@ void TDC::SelectObject(const TPalette& palette, bool forceBackground) {
     selectKeeping(::SelectPalette(hdc_, palette, forceBackground), origPalette_);
 }
 
-void TDC::SelectStockObject(int index) {
-    HGDIOBJ object = GetStockObject(index);
-    if (!object) return;
-    if (index == DEFAULT_PALETTE) {
-        selectKeeping(::SelectPalette(hdc_, static_cast<HPALETTE>(object), FALSE), origPalette_);
-        return;
-    }
-    HGDIOBJ previous = ::SelectObject(hdc_, object);
-    switch (object->kind()) {
-    case mirelo::gdi::GdiObject::Kind::Pen:
-        selectKeeping(static_cast<HPEN>(previous), origPen_);
-        break;
-    case mirelo::gdi::GdiObject::Kind::Brush:
-        selectKeeping(static_cast<HBRUSH>(previous), origBrush_);
-        break;
-    case mirelo::gdi::GdiObject::Kind::Font:
-        selectKeeping(static_cast<HFONT>(previous), origFont_);
-        break;
-    default:
-        break;
-    }
-}
-
 void TDC::RestorePen() {
     if (origPen_) ::SelectObject(hdc_, origPen_);
     origPen_ = nullptr;
@@ -82,29 +59,17 @@ void TDC::RestoreObjects() {
 UINT TDC::RealizePalette() {
     return ::RealizePalette(hdc_);
 }
-int TDC::UpdateColors() {
-    return ::UpdateColors(hdc_);
-}
 int TDC::GetDeviceCaps(int index) const {
     return ::GetDeviceCaps(hdc_, index);
 }
 int TDC::SetROP2(int mode) {
     return ::SetROP2(hdc_, mode);
 }
-int TDC::GetROP2() const {
-    return ::GetROP2(hdc_);
-}
 COLORREF TDC::SetTextColor(COLORREF color) {
     return ::SetTextColor(hdc_, color);
 }
-COLORREF TDC::GetTextColor() const {
-    return ::GetTextColor(hdc_);
-}
 COLORREF TDC::SetBkColor(COLORREF color) {
     return ::SetBkColor(hdc_, color);
-}
-COLORREF TDC::GetBkColor() const {
-    return ::GetBkColor(hdc_);
 }
 int TDC::SetBkMode(int mode) {
     return ::SetBkMode(hdc_, mode);
@@ -114,9 +79,6 @@ UINT TDC::SetTextAlign(UINT align) {
 }
 int TDC::SetStretchBltMode(int mode) {
     return ::SetStretchBltMode(hdc_, mode);
-}
-int TDC::SetPolyFillMode(int mode) {
-    return ::SetPolyFillMode(hdc_, mode);
 }
 
 bool TDC::MoveTo(int x, int y) {
@@ -131,12 +93,6 @@ bool TDC::Polyline(const POINT* points, int count) {
 bool TDC::Polygon(const POINT* points, int count) {
     return ::Polygon(hdc_, points, count);
 }
-bool TDC::Rectangle(int left, int top, int right, int bottom) {
-    return ::Rectangle(hdc_, left, top, right, bottom);
-}
-bool TDC::Ellipse(int left, int top, int right, int bottom) {
-    return ::Ellipse(hdc_, left, top, right, bottom);
-}
 bool TDC::Arc(int left, int top, int right, int bottom, int xStart, int yStart, int xEnd,
               int yEnd) {
     return ::Arc(hdc_, left, top, right, bottom, xStart, yStart, xEnd, yEnd);
@@ -146,9 +102,6 @@ bool TDC::FillRect(const RECT& rect, const TBrush& brush) {
 }
 COLORREF TDC::GetPixel(int x, int y) const {
     return ::GetPixel(hdc_, x, y);
-}
-COLORREF TDC::SetPixel(int x, int y, COLORREF color) {
-    return ::SetPixel(hdc_, x, y, color);
 }
 
 bool TDC::PatBlt(int x, int y, int width, int height, DWORD rop) {
@@ -162,11 +115,6 @@ bool TDC::StretchBlt(int x, int y, int width, int height, const TDC& src, int xS
                      int srcWidth, int srcHeight, DWORD rop) {
     return ::StretchBlt(hdc_, x, y, width, height, src, xSrc, ySrc, srcWidth, srcHeight, rop);
 }
-int TDC::SetDIBitsToDevice(const RECT& dst, const POINT& src, UINT startScan, UINT numScans,
-                           const TDib& dib, UINT usage) {
-    return ::SetDIBitsToDevice(hdc_, dst.left, dst.top, dst.right - dst.left, dst.bottom - dst.top,
-                               src.x, src.y, startScan, numScans, dib.Image(), usage);
-}
 bool TDC::DrawIcon(int x, int y, const TIcon& icon) {
     return ::DrawIcon(hdc_, x, y, icon);
 }
@@ -174,22 +122,7 @@ bool TDC::DrawIcon(int x, int y, const TIcon& icon) {
 bool TDC::TextOut(int x, int y, std::string_view text) {
     return ::TextOut(hdc_, x, y, text.data(), int(text.size()));
 }
-bool TDC::TextOut(int x, int y, const char* text, int count) {
-    return ::TextOut(hdc_, x, y, text, count);
-}
-SIZE TDC::GetTextExtent(std::string_view text) const {
-    return GetTextExtent(text.data(), int(text.size()));
-}
-SIZE TDC::GetTextExtent(const char* text, int count) const {
-    SIZE size{};
-    ::GetTextExtentPoint(hdc_, text, count, &size);
-    return size;
-}
-bool TDC::GetTextMetrics(TEXTMETRIC& metrics) const {
-    return ::GetTextMetrics(hdc_, &metrics);
-}
 
-TMemoryDC::TMemoryDC() : TDC(CreateCompatibleDC(nullptr)) {}
 TMemoryDC::TMemoryDC(const TDC& compatible) : TDC(CreateCompatibleDC(compatible)) {}
 
 TMemoryDC::~TMemoryDC() {

@@ -15,7 +15,6 @@ class TDC {
     TDC& operator=(const TDC&) = delete;
     virtual ~TDC();
 
-    HDC GetHdc() const { return hdc_; }
     operator HDC() const { return hdc_; }
 
     // Selection; the first object of each kind replaced is kept to be put back.
@@ -24,10 +23,6 @@ class TDC {
     void SelectObject(const TFont& font);
     void SelectObject(const TBitmap& bitmap);
     void SelectObject(const TPalette& palette, bool forceBackground = false);
-    void SelectPalette(const TPalette& palette, bool forceBackground = false) {
-        SelectObject(palette, forceBackground);
-    }
-    void SelectStockObject(int index);
     void RestorePen();
     void RestoreBrush();
     void RestoreFont();
@@ -35,19 +30,14 @@ class TDC {
     void RestorePalette();
     void RestoreObjects();
     UINT RealizePalette();
-    int UpdateColors();
 
     int GetDeviceCaps(int index) const;
     int SetROP2(int mode);
-    int GetROP2() const;
     COLORREF SetTextColor(COLORREF color);
-    COLORREF GetTextColor() const;
     COLORREF SetBkColor(COLORREF color);
-    COLORREF GetBkColor() const;
     int SetBkMode(int mode);
     UINT SetTextAlign(UINT align);
     int SetStretchBltMode(int mode);
-    int SetPolyFillMode(int mode);
 
     bool MoveTo(int x, int y);
     bool MoveTo(const POINT& p) { return MoveTo(p.x, p.y); }
@@ -55,17 +45,12 @@ class TDC {
     bool LineTo(const POINT& p) { return LineTo(p.x, p.y); }
     bool Polyline(const POINT* points, int count);
     bool Polygon(const POINT* points, int count);
-    bool Rectangle(int left, int top, int right, int bottom);
-    bool Rectangle(const RECT& r) { return Rectangle(r.left, r.top, r.right, r.bottom); }
-    bool Ellipse(int left, int top, int right, int bottom);
-    bool Ellipse(const RECT& r) { return Ellipse(r.left, r.top, r.right, r.bottom); }
     bool Arc(int left, int top, int right, int bottom, int xStart, int yStart, int xEnd, int yEnd);
     bool Arc(const RECT& box, const POINT& start, const POINT& end) {
         return Arc(box.left, box.top, box.right, box.bottom, start.x, start.y, end.x, end.y);
     }
     bool FillRect(const RECT& rect, const TBrush& brush);
     COLORREF GetPixel(int x, int y) const;
-    COLORREF SetPixel(int x, int y, COLORREF color);
 
     bool PatBlt(int x, int y, int width, int height, DWORD rop = PATCOPY);
     bool PatBlt(const RECT& r, DWORD rop = PATCOPY) {
@@ -84,15 +69,9 @@ class TDC {
                           srcRect.left, srcRect.top, srcRect.right - srcRect.left,
                           srcRect.bottom - srcRect.top, rop);
     }
-    int SetDIBitsToDevice(const RECT& dst, const POINT& src, UINT startScan, UINT numScans,
-                          const TDib& dib, UINT usage = DIB_RGB_COLORS);
     bool DrawIcon(int x, int y, const TIcon& icon);
 
     bool TextOut(int x, int y, std::string_view text);
-    bool TextOut(int x, int y, const char* text, int count);
-    SIZE GetTextExtent(std::string_view text) const;
-    SIZE GetTextExtent(const char* text, int count) const;
-    bool GetTextMetrics(TEXTMETRIC& metrics) const;
 
   protected:
     // Takes ownership of the DC (TClientDC, TMemoryDC, TScreenDC).
@@ -109,7 +88,6 @@ class TDC {
 
 class TMemoryDC : public TDC {
   public:
-    TMemoryDC(); // compatible with the screen
     explicit TMemoryDC(const TDC& compatible);
     ~TMemoryDC() override;
 

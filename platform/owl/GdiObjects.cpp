@@ -58,9 +58,6 @@ bool TPalette::GetObject(WORD& numEntries) const {
     return ::GetObject(GetHandle(), sizeof numEntries, &numEntries) == sizeof numEntries;
 }
 
-TBitmap::TBitmap(int width, int height, UINT planes, UINT bitsPerPixel, const void* bits)
-    : TGdiObject(CreateBitmap(width, height, planes, bitsPerPixel, bits)) {}
-
 namespace {
 HBITMAP fromDib(const TDib& dib, const TPalette* palette) {
     HDC screen = GetDC(nullptr);
@@ -92,10 +89,6 @@ int TBitmap::Height() const {
     const auto* s = mirelo::gdi::SurfaceOf(static_cast<HBITMAP>(*this));
     return s ? s->height() : 0;
 }
-bool TBitmap::IsMonochrome() const {
-    const auto* s = mirelo::gdi::SurfaceOf(static_cast<HBITMAP>(*this));
-    return s && s->isMono();
-}
 
 std::unique_ptr<TDib> TDib::FromFile(const char* name, mirelo::gdi::BmpError* error) {
     auto result = mirelo::gdi::readBmpFile(name ? name : "");
@@ -108,12 +101,6 @@ std::unique_ptr<TDib> TDib::FromResource(HINSTANCE, LPCSTR name) {
     auto image = mirelo::gdi::FindBitmapResource(name);
     if (!image) return nullptr;
     return std::make_unique<TDib>(std::move(*image));
-}
-
-std::unique_ptr<TDib> TDib::FromBitmap(const TDC& dc, const TBitmap& bitmap, int bitCount) {
-    mirelo::gdi::DibImage image;
-    if (GetDIBits(dc, bitmap, bitCount, image) == 0) return nullptr;
-    return std::make_unique<TDib>(std::move(image));
 }
 
 TIcon::TIcon(HINSTANCE instance, LPCSTR name) : handle_(LoadIcon(instance, name)) {}

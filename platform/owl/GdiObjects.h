@@ -35,14 +35,12 @@ class TGdiObject {
 class TPen : public TGdiObject {
   public:
     TPen(COLORREF color, int width = 1, int style = PS_SOLID);
-    TPen(HPEN handle, bool autoDelete) : TGdiObject(handle, autoDelete) {}
     operator HPEN() const { return static_cast<HPEN>(GetHandle()); }
 };
 
 class TBrush : public TGdiObject {
   public:
     explicit TBrush(COLORREF color);
-    TBrush(HBRUSH handle, bool autoDelete) : TGdiObject(handle, autoDelete) {}
     operator HBRUSH() const { return static_cast<HBRUSH>(GetHandle()); }
 };
 
@@ -60,7 +58,6 @@ class TPalette : public TGdiObject {
     TPalette(const PALETTEENTRY* entries, int count);
     // One entry per colour of the DIB's table, flags 0; none for a DIB without a table.
     explicit TPalette(const TDib& dib);
-    TPalette(HPALETTE handle, bool autoDelete) : TGdiObject(handle, autoDelete) {}
     operator HPALETTE() const { return static_cast<HPALETTE>(GetHandle()); }
 
     int GetNumEntries() const;
@@ -71,8 +68,6 @@ class TPalette : public TGdiObject {
 
 class TBitmap : public TGdiObject {
   public:
-    TBitmap(int width, int height, UINT planes = 1, UINT bitsPerPixel = 1,
-            const void* bits = nullptr);
     // A device bitmap made from a DIB on the screen, with the palette selected when given.
     explicit TBitmap(const TDib& dib, const TPalette* palette = nullptr);
     // A bitmap resource of the program; invalid (IsValid false) when there is none.
@@ -84,7 +79,6 @@ class TBitmap : public TGdiObject {
     operator HBITMAP() const { return static_cast<HBITMAP>(GetHandle()); }
     int Width() const;
     int Height() const;
-    bool IsMonochrome() const;
 };
 
 // A device-independent bitmap: the picture as read, kept apart from any device.
@@ -98,12 +92,9 @@ class TDib {
     static std::unique_ptr<TDib> FromResource(HINSTANCE instance, int id) {
         return FromResource(instance, MAKEINTRESOURCE(id));
     }
-    // The bitmap as seen through the DC's palette, at bitCount bits (0: the bitmap's own).
-    static std::unique_ptr<TDib> FromBitmap(const TDC& dc, const TBitmap& bitmap, int bitCount = 0);
 
     int Width() const { return image_.width(); }
     int Height() const { return image_.height(); }
-    int BitsPixel() const { return image_.bitCount(); }
     // Entries of the colour table; 0 above 8 bits, where there is none.
     int NumColors() const { return image_.colorsUsed(); }
     const mirelo::gdi::DibImage& Image() const { return image_; }

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
+
 using namespace mirelo::gdi;
 
 namespace {
@@ -52,13 +54,13 @@ TEST(DibImage, StrideIsPaddedToFourBytes) {
 TEST(DibImage, CompressionFollowsTheMasks) {
     DibImage d16(1, 1, 16);
     EXPECT_EQ(d16.compression(), BI_RGB);
-    EXPECT_EQ(d16.redMask(), 0x7C00u);
+    EXPECT_EQ(d16.masks(), (std::array<DWORD, 3>{0x7C00, 0x03E0, 0x001F}));
     d16.setMasks(0xF800, 0x07E0, 0x001F);
     EXPECT_EQ(d16.compression(), BI_BITFIELDS);
     DibImage d32(1, 1, 32);
     EXPECT_EQ(d32.compression(), BI_RGB);
     EXPECT_EQ(DibImage(1, 1, 8).compression(), BI_RGB);
-    EXPECT_EQ(DibImage(1, 1, 8).redMask(), 0u);
+    EXPECT_EQ(DibImage(1, 1, 8).masks(), (std::array<DWORD, 3>{}));
 }
 
 TEST(DibImage, ExactRoundTripAtDirectColourDepths) {
