@@ -154,7 +154,7 @@ BOOL DeleteDC(HDC hdc) {
 
 int GetDeviceCaps(HDC hdc, int index) {
     if (!liveDC(hdc)) return 0;
-    // Every DC reports the screen's capabilities, as memory DCs do on the platform.
+    // Every DC reports the screen's capabilities: a memory DC prepares pictures for the screen.
     const bool mono = IsMonochromeScreen();
     switch (index) {
     case HORZRES:
@@ -184,7 +184,7 @@ int GetDeviceCaps(HDC hdc, int index) {
 }
 
 COLORREF GetSysColor(int index) {
-    // The platform's default colour scheme.
+    // The default colour scheme, by COLOR_ index.
     static const COLORREF colours[] = {
         RGB(192, 192, 192), // COLOR_SCROLLBAR
         RGB(0, 128, 128),   // COLOR_BACKGROUND
@@ -221,7 +221,7 @@ bool fitsSurface(int width, int height) {
 HBITMAP CreateCompatibleBitmap(HDC hdc, int width, int height) {
     DeviceContext* dc = liveDC(hdc);
     if (!dc || !fitsSurface(width, height)) return nullptr;
-    // An empty size gives the platform's 1 x 1 monochrome bitmap.
+    // An empty size gives a 1 x 1 monochrome bitmap.
     if (width == 0 || height == 0)
         return static_cast<HBITMAP>(
             table::add(std::make_unique<Bitmap>(1, 1, Surface::Format::Mono1)));
@@ -239,8 +239,7 @@ HBITMAP CreateBitmap(int width, int height, UINT planes, UINT bitsPerPixel, cons
     auto bitmap = std::make_unique<Bitmap>(
         width, height, mono ? Surface::Format::Mono1 : Surface::Format::Colour32);
     if (bits) {
-        // Rows as the platform lays them out: 1-bit rows padded to 16 bits, 32-bit pixels
-        // as 0x00RRGGBB.
+        // The caller's rows: 1-bit rows padded to 16 bits, 32-bit pixels as 0x00RRGGBB.
         const auto* src = static_cast<const std::uint8_t*>(bits);
         Surface& s = bitmap->surface;
         const int rowBytes = mono ? (width + 15) / 16 * 2 : width * 4;

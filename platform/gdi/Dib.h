@@ -36,9 +36,9 @@ constexpr bool fitsDibLimit(std::uint64_t width, std::uint64_t height) {
     return width > 0 && height > 0 && width <= maxDibBytes / 4 / height;
 }
 
-// Scan lines are stored bottom-up, as in a Windows DIB with a positive height: scanLine(0) is
-// the bottom row of the picture. Each scan line is stride() bytes, a multiple of 4, and pixels
-// are packed as the bit count says: 1 and 4 bits most significant first, 16 bits as a
+// Scan lines are stored bottom-up, as a BMP file with a positive height holds them: scanLine(0)
+// is the bottom row of the picture. Each scan line is stride() bytes, a multiple of 4, and
+// pixels are packed as the bit count says: 1 and 4 bits most significant first, 16 bits as a
 // little-endian word, 24 bits as blue, green, red, 32 bits as a little-endian DWORD.
 class DibImage {
   public:

@@ -310,7 +310,7 @@ class EmptyFont final : public FontFace {
 } // namespace
 
 std::shared_ptr<LoadedFace> LoadFace(const FontFile& file) {
-    // Shared by every font of the process, as the system's font table is.
+    // One FreeType library and one open face per file, shared by every font of the process.
     static std::shared_ptr<FreeTypeLibrary> library = std::make_shared<FreeTypeLibrary>();
     static std::map<std::pair<std::string, int>, std::weak_ptr<LoadedFace>> open;
 

@@ -1,5 +1,5 @@
 // The drawing calls of the system, as it spells them. Every call runs on the window thread.
-// Failures are reported as the platform does: a null handle, FALSE or 0, never an exception.
+// A failure is a null handle, FALSE or 0, never an exception.
 #pragma once
 
 #include "platform/gdi/GdiDefs.h"
@@ -103,7 +103,7 @@ HBITMAP CreateDIBitmap(HDC hdc, const mirelo::gdi::DibImage& dib, DWORD init = C
 // The bitmap as a DIB of bitCount bits per pixel (0: the bitmap's own); colour tables come from
 // the DC's palette. Returns the number of scan lines, 0 on failure.
 int GetDIBits(HDC hdc, HBITMAP bitmap, int bitCount, mirelo::gdi::DibImage& dib);
-// ySrc and the scan range count from the bottom of the DIB, as on the platform.
+// ySrc and the scan range count from the bottom of the DIB.
 int SetDIBitsToDevice(HDC hdc, int xDest, int yDest, int width, int height, int xSrc, int ySrc,
                       UINT startScan, UINT scanLines, const mirelo::gdi::DibImage& dib,
                       UINT usage = DIB_RGB_COLORS);

@@ -84,7 +84,7 @@ BOOL Rectangle(HDC hdc, int left, int top, int right, int bottom) {
     if (top > bottom) std::swap(top, bottom);
     if (!dc->surface()) return TRUE;
     const bool pen = !dc->pen()->isNull();
-    // Without a pen the figure is one pixel smaller, as on the platform.
+    // Without a pen the fill stops one pixel short of the right and bottom edges.
     const int w =
         pen ? std::min({dc->pen()->width, (right - left + 1) / 2, (bottom - top + 1) / 2}) : 0;
     if (!dc->brush()->hollow) {

@@ -110,12 +110,12 @@ class Painter {
     void touch(const RECT& r) {
         if (r.left < r.right && r.top < r.bottom) grow(r.left, r.top, r.right, r.bottom);
     }
-    // Pixels [x0, x1) of row y.
     // The surface with a margin: where a stamp of that size can still touch a pixel.
     RECT window(int margin) const {
         if (!surface_) return {};
         return {-margin, -margin, surface_->width() + margin, surface_->height() + margin};
     }
+    // Pixels [x0, x1) of row y.
     void span(int y, int x0, int x1) {
         if (!surface_ || y < 0 || y >= surface_->height()) return;
         x0 = std::max(x0, 0);

@@ -151,7 +151,7 @@ BOOL GetTextMetrics(HDC hdc, TEXTMETRIC* tm) {
     if (!face || !tm) return FALSE;
     const FontMetrics& m = face->metrics();
     const LOGFONT& lf = dc->font()->logFont;
-    constexpr BYTE TMPF_FIXED_PITCH = 0x01; // set for variable pitch, as the platform has it
+    constexpr BYTE TMPF_FIXED_PITCH = 0x01; // set for variable pitch, despite its name
     constexpr BYTE TMPF_VECTOR = 0x02;
     constexpr BYTE TMPF_TRUETYPE = 0x04;
     *tm = TEXTMETRIC{};

@@ -7,8 +7,8 @@
 // (/proc/self/exe); "soundrec.exe" starts the desktop's sound recorder when one is found.
 // Any other command line is split on blanks and looked up on PATH. The program runs in a session
 // of its own with stdin, stdout and stderr on /dev/null and is reaped when it ends. Pending
-// profile writes are flushed first. Returns 33 on success (above 31, as the original platform
-// did) and 2 when the program is not found or cannot start; callers of the system ignore it.
+// profile writes are flushed first. Returns 33 on success (any value above 31 means success) and
+// 2 when the program is not found or cannot start; callers of the system ignore it.
 UINT WinExec(const char* cmdLine, UINT showCmd);
 
 #include <functional>

@@ -39,7 +39,7 @@ constexpr WORD HIWORD(LPARAM v) {
 constexpr LPARAM MAKELPARAM(int lo, int hi) {
     return LPARAM(std::uint32_t(WORD(lo)) | (std::uint32_t(WORD(hi)) << 16));
 }
-// Points travel as two signed 16-bit halves, as on the original platform.
+// Points travel as two signed 16-bit halves.
 constexpr int GET_X_LPARAM(LPARAM v) {
     return std::int16_t(LOWORD(v));
 }

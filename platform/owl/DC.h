@@ -1,6 +1,6 @@
-// The class library's device contexts. A TDC owns its DC; the objects selected through it are
-// put back (the DC's own selected again) before it is destroyed, so that nothing selected in a
-// DC is ever freed while there.
+// Device contexts. A TDC owns its DC; the objects selected through it are put back (the DC's
+// own selected again) before it is destroyed, so that nothing selected in a DC is ever freed
+// while there.
 #pragma once
 
 #include "GdiObjects.h"

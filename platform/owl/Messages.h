@@ -1,4 +1,4 @@
-// Message, command and window-state constants, with the values of the original platform.
+// Message, command and window-state constants, numbered as the system's code uses them.
 #pragma once
 
 #include "platform/kernel/WinDef.h"

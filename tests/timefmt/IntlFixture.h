@@ -23,7 +23,8 @@ struct IntlValues {
     const char* sShortDate = "";
 };
 
-// The three locales of the design's examples.
+// Three locales: 12-hour with slashes; 24-hour with a leading zero and dots; 24-hour without
+// a leading zero, its designators set but unused.
 inline const IntlValues kLocaleA{"0", "0", "AM", "PM", "/", ":", "M/d/yy"};
 inline const IntlValues kLocaleB{"1", "1", "", "", ".", ".", "dd.MM.yy"};
 inline const IntlValues kLocaleC{"1", "0", "AM", "PM", "/", ":", "M/d/yy"};
