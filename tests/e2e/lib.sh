@@ -2,41 +2,65 @@
 # and a settings folder of the test's own.
 set -euo pipefail
 
-e2e_start_display() {
-  # Xvfb picks a free display itself, so tests can run side by side.
-  local numfile="$E2E_DIR/display"
-  Xvfb -displayfd 3 -screen 0 1280x800x24 -nolisten tcp 3>"$numfile" >/dev/null 2>&1 &
-  XVFB_PID=$!
-  for _ in $(seq 100); do [ -s "$numfile" ] && break; sleep 0.05; done
-  [ -s "$numfile" ] || { echo "Xvfb did not start" >&2; return 1; }
-  export DISPLAY=":$(tr -d '\n' <"$numfile")"
-  for _ in $(seq 100); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.05; done
-  # A window mapped while the window manager is still starting may never be managed: wait
-  # for the command it runs once it is up.
-  openbox --startup "touch $E2E_DIR/wm-ready" >/dev/null 2>&1 &
-  WM_PID=$!
-  for _ in $(seq 200); do [ -e "$E2E_DIR/wm-ready" ] && break; sleep 0.05; done
-  [ -e "$E2E_DIR/wm-ready" ] || { echo "openbox did not start" >&2; return 1; }
-  sleep 0.2
+source "$(dirname "${BASH_SOURCE[0]}")/../../scripts/display.sh"
+
+e2e_start_display() { # [openbox arguments...]
+  display_start "$E2E_DIR" "$@"
 }
 
-e2e_setup() {
+# Replaces the window manager on the test's display, e.g. with another theme.
+e2e_window_manager() { # [openbox arguments...]
+  display_start_wm "$E2E_DIR" "$@"
+}
+
+e2e_setup() { # [openbox arguments...]
   E2E_DIR=$(mktemp -d)
   export XDG_CONFIG_HOME="$E2E_DIR/config" XDG_DATA_HOME="$E2E_DIR/data"
-  mkdir -p "$XDG_CONFIG_HOME/mirelo"
+  export XDG_RUNTIME_DIR="$E2E_DIR/runtime"
+  mkdir -p "$XDG_CONFIG_HOME/mirelo" "$XDG_DATA_HOME"
+  mkdir -m 700 "$XDG_RUNTIME_DIR"
   # Locale A: 12-hour with AM and PM, M/d/yy.
   printf '[intl]\niTime=0\niTLZero=0\ns1159=AM\ns2359=PM\nsTime=:\nsDate=/\nsShortDate=M/d/yy\n' \
     >"$XDG_CONFIG_HOME/mirelo/win.ini"
   export SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE="$E2E_DIR/audio.raw"
   trap e2e_cleanup EXIT
-  e2e_start_display
+  e2e_start_display "$@"
 }
 
 e2e_cleanup() {
-  [ -n "${CLOCK_PID:-}" ] && kill "$CLOCK_PID" 2>/dev/null || true
-  [ -n "${WM_PID:-}" ] && kill "$WM_PID" 2>/dev/null || true
-  [ -n "${XVFB_PID:-}" ] && kill "$XVFB_PID" 2>/dev/null || true
+  if [ -n "${CLOCK_PID:-}" ]; then display_end_pid "$CLOCK_PID"; fi
+  # Last started, first ended: the accessibility bus before the session bus it lives on.
+  for pid in $(tr ' ' '\n' <<<"${E2E_PIDS:-}" | tac); do display_end_pid "$pid"; done
+  display_stop
   [ -n "${E2E_DIR:-}" ] && rm -rf "$E2E_DIR"
+}
+
+# Another process of the test's own, ended at cleanup.
+e2e_own() { E2E_PIDS="${E2E_PIDS:-} $1"; }
+
+# A session bus of the test's own.
+e2e_session_bus() {
+  local address="$E2E_DIR/bus-address"
+  dbus-daemon --session --nofork --print-address=3 3>"$address" >"$E2E_DIR/bus.log" 2>&1 &
+  e2e_own $!
+  display_await $! -s "$address" || { cat "$E2E_DIR/bus.log" >&2; return 1; }
+  DBUS_SESSION_BUS_ADDRESS=$(head -n 1 "$address")
+  export DBUS_SESSION_BUS_ADDRESS
+}
+
+# A session bus with the accessibility bus on it: Qt's accessibility then connects for real.
+e2e_accessibility_bus() {
+  e2e_session_bus
+  /usr/libexec/at-spi-bus-launcher --launch-immediately >"$E2E_DIR/at-spi.log" 2>&1 &
+  e2e_own $!
+  for _ in $(seq 200); do
+    dbus-send --session --print-reply --dest=org.freedesktop.DBus /org/freedesktop/DBus \
+      org.freedesktop.DBus.NameHasOwner string:org.a11y.Bus 2>/dev/null | grep -q true && return 0
+    sleep 0.05
+  done
+  echo "the accessibility bus did not start" >&2
+  cat "$E2E_DIR/at-spi.log" >&2
+  return 1
 }
 
 # Starts the clock (extra arguments go before the program, e.g. faketime).
@@ -45,21 +69,58 @@ e2e_run_clock() {
   CLOCK_PID=$!
 }
 
+# Mapped windows of the clock: the main window (the frame), or with "box" its message boxes,
+# which are transient for it.
+e2e_windows() { # [box]
+  local id
+  for id in $(xdotool search --onlyvisible --pid "$CLOCK_PID" 2>/dev/null || true); do
+    if xprop -id "$id" WM_TRANSIENT_FOR 2>/dev/null | grep -q 'window id'; then
+      [ "${1:-}" = box ] && echo "$id"
+    else
+      [ "${1:-}" = box ] || echo "$id"
+    fi
+  done
+  return 0
+}
+
 # Waits until a window of the clock is mapped; prints its id.
-e2e_wait_window() {
+e2e_wait_window() { # [box]
   for _ in $(seq 100); do
-    id=$(xdotool search --onlyvisible --pid "$CLOCK_PID" 2>/dev/null | head -n 1 || true)
+    id=$(e2e_windows "$@")
+    id=${id%%$'\n'*}
     if [ -n "$id" ]; then echo "$id"; return 0; fi
     sleep 0.05
   done
-  echo "the clock's window did not appear" >&2
+  echo "the clock's ${1:-window} did not appear" >&2
   cat "$E2E_DIR/clock.log" >&2
   return 1
 }
 
+# The outer rectangle of a managed window, frame included: "left top width height".
+e2e_outer_geometry() { # window
+  local extents
+  extents=$(xprop -id "$1" -notype _NET_FRAME_EXTENTS | sed -n 's/.* = //p' | tr -d ' ')
+  xwininfo -id "$1" | awk -v e="${extents:-0,0,0,0}" '
+    BEGIN { split(e, f, ",") }
+    /Absolute upper-left X/ {x = $4} /Absolute upper-left Y/ {y = $4}
+    /Width/ {w = $2} /Height/ {h = $2}
+    END { print x - f[1], y - f[3], w + f[1] + f[2], h + f[3] + f[4] }'
+}
+
+# A text property of a window; empty when the window has none.
+x_text() { # window property
+  xprop -id "$1" -notype "$2" 2>/dev/null | sed -n "s/^$2 = \"\(.*\)\"\$/\1/p"
+}
+
+# Waits for the clock to end; its exit status goes to CLOCK_STATUS (128 + n for signal n).
 e2e_wait_exit() {
   for _ in $(seq 100); do
-    kill -0 "$CLOCK_PID" 2>/dev/null || { wait "$CLOCK_PID" 2>/dev/null || true; CLOCK_PID=; return 0; }
+    if ! kill -0 "$CLOCK_PID" 2>/dev/null; then
+      CLOCK_STATUS=0
+      wait "$CLOCK_PID" 2>/dev/null || CLOCK_STATUS=$?
+      CLOCK_PID=
+      return 0
+    fi
     sleep 0.05
   done
   echo "the clock did not end" >&2
