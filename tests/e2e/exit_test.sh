@@ -39,8 +39,10 @@ printf '[Options]\nFileTitle=%s\n' "$note" >"$XDG_CONFIG_HOME/mirelo/mirelo.ini"
 for access in 1 0; do
   run_clock "$access"
   box=$(e2e_wait_window box)
-  title=$(x_text "$box" _NET_WM_NAME)
-  [ -z "$title" ] || fail "the message box is titled \"$title\""
+  for prop in _NET_WM_NAME WM_NAME; do
+    title=$(x_text "$box" $prop)
+    [ -z "$title" ] || fail "the message box's $prop is \"$title\""
+  done
   timeout 5 xdotool windowactivate --sync "$box" 2>/dev/null || true
   xdotool key Return
   for _ in $(seq 100); do [ -z "$(e2e_windows box)" ] && break; sleep 0.05; done

@@ -70,11 +70,12 @@ e2e_run_clock() {
 }
 
 # Mapped windows of the clock: the main window (the frame), or with "box" its message boxes,
-# which are transient for it.
+# dialogs or windows transient for another.
 e2e_windows() { # [box]
   local id
   for id in $(xdotool search --onlyvisible --pid "$CLOCK_PID" 2>/dev/null || true); do
-    if xprop -id "$id" WM_TRANSIENT_FOR 2>/dev/null | grep -q 'window id'; then
+    if xprop -id "$id" WM_TRANSIENT_FOR _NET_WM_WINDOW_TYPE 2>/dev/null |
+      grep -q -e 'window id' -e _NET_WM_WINDOW_TYPE_DIALOG; then
       [ "${1:-}" = box ] && echo "$id"
     else
       [ "${1:-}" = box ] || echo "$id"
