@@ -105,6 +105,12 @@ void TClockWindow::UpdateFaceGeometry() {
 
 void TClockWindow::FitWindowToPicture() {
     if (maxBmp) return;
+    if (!pictureDib) {
+        // No picture yet: the picture's size is the client area the user sees now.
+        const RECT client = GetClientRect();
+        pictureWidth = std::int16_t(client.right);
+        pictureHeight = std::int16_t(client.bottom);
+    }
     const bool zoomed = IsZoomed();
     fitRect = GetWindowRect();
     fitRect.right = fitRect.left + pictureWidth + (zoomed ? 0 : 2 * GetSystemMetrics(SM_CXFRAME));

@@ -1,6 +1,7 @@
 #include "ClockFixture.h"
 
 #include "platform/kernel/Exec.h"
+#include "platform/owl/GdiObjects.h"
 
 namespace {
 
@@ -124,6 +125,7 @@ TEST_F(ClockFixture, ShiftDragThatWouldOverflowConfinesTheCursor) {
 
 TEST_F(ClockFixture, FitWindowToPicture) {
     TClockWindow& w = Start();
+    w.pictureDib = std::make_unique<TDib>(mirelo::gdi::DibImage(320, 240, 24));
     w.pictureWidth = 320, w.pictureHeight = 240;
     w.FitWindowToPicture();
     EXPECT_EQ(w.GetClientRect(), (RECT{0, 0, 320, 240}));
@@ -147,6 +149,16 @@ TEST_F(ClockFixture, FitWindowToPicture) {
     EXPECT_FALSE(w.IsZoomed());
     EXPECT_EQ(w.fitRect,
               (RECT{maxRect.left, maxRect.top, maxRect.left + 100, maxRect.top + 240 + 40}));
+}
+
+TEST_F(ClockFixture, MaxWithoutAPictureKeepsTheClientAreaTheUserSees) {
+    WriteFile("mirelo.ini", "[Window]\nnLeft=50\nnTop=60\nnWidth=508\nnHeight=348\n");
+    TClockWindow& w = Start();
+    ASSERT_EQ(w.GetClientRect(), (RECT{0, 0, 500, 300}));
+    SizeClient(w, 350, 250);
+    w.FitWindowToPicture();
+    EXPECT_EQ(w.GetClientRect(), (RECT{0, 0, 350, 250}));
+    EXPECT_EQ(w.GetWindowRect(), (RECT{50, 60, 408, 358}));
 }
 
 TEST_F(ClockFixture, AlwaysOnTopToggles) {
