@@ -67,7 +67,7 @@ class TClockWindow : public TFrameWindow {
     // Command handlers.
     void CmForcePalette();
 
-    // Fields, in the order of the design.
+    // Run-time state: flags are 0 or 1, coordinates and sizes 16-bit pixels.
     DWORD rop = 0;
     std::int16_t pictureWidth = 0, pictureHeight = 0;
     std::int16_t radius = 0;

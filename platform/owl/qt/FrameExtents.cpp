@@ -1,14 +1,12 @@
 #include "FrameExtents.h"
 
-#include <QGuiApplication>
+#include "X11.h"
+
 #include <QWindow>
 
 #include <chrono>
 #include <cstdlib>
-#include <cstring>
 #include <thread>
-
-#include <xcb/xcb.h>
 
 namespace mirelo::owl {
 
@@ -17,18 +15,9 @@ namespace {
 // Window managers answer within a few milliseconds; one that has not answered by then will not.
 constexpr auto kWait = std::chrono::milliseconds(300);
 
-xcb_atom_t atom(xcb_connection_t* c, const char* name) {
-    xcb_intern_atom_reply_t* r =
-        xcb_intern_atom_reply(c, xcb_intern_atom(c, 0, std::uint16_t(std::strlen(name)), name),
-                              nullptr);
-    const xcb_atom_t a = r ? r->atom : xcb_atom_t(XCB_ATOM_NONE);
-    std::free(r);
-    return a;
-}
-
 bool supported(xcb_connection_t* c, xcb_window_t root, xcb_atom_t feature) {
     xcb_get_property_reply_t* r = xcb_get_property_reply(
-        c, xcb_get_property(c, 0, root, atom(c, "_NET_SUPPORTED"), XCB_ATOM_ATOM, 0, 4096),
+        c, xcb_get_property(c, 0, root, X11Atom(c, "_NET_SUPPORTED"), XCB_ATOM_ATOM, 0, 4096),
         nullptr);
     bool found = false;
     if (r && r->format == 32) {
@@ -42,9 +31,8 @@ bool supported(xcb_connection_t* c, xcb_window_t root, xcb_atom_t feature) {
 }
 
 std::optional<FrameMargins> readExtents(xcb_connection_t* c, xcb_window_t w, xcb_atom_t extents) {
-    xcb_get_property_reply_t* r =
-        xcb_get_property_reply(c, xcb_get_property(c, 0, w, extents, XCB_ATOM_CARDINAL, 0, 4),
-                               nullptr);
+    xcb_get_property_reply_t* r = xcb_get_property_reply(
+        c, xcb_get_property(c, 0, w, extents, XCB_ATOM_CARDINAL, 0, 4), nullptr);
     std::optional<FrameMargins> m;
     if (r && r->format == 32 && xcb_get_property_value_length(r) == 16) {
         const auto* v = static_cast<const std::uint32_t*>(xcb_get_property_value(r));
@@ -58,13 +46,12 @@ std::optional<FrameMargins> readExtents(xcb_connection_t* c, xcb_window_t w, xcb
 } // namespace
 
 std::optional<FrameMargins> RequestFrameExtents(QWindow* window) {
-    auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
-    xcb_connection_t* c = x11 ? x11->connection() : nullptr;
+    xcb_connection_t* c = X11Connection();
     if (!c || !window) return std::nullopt;
     const xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(c)).data;
     if (!screen) return std::nullopt;
-    const xcb_atom_t request = atom(c, "_NET_REQUEST_FRAME_EXTENTS");
-    const xcb_atom_t extents = atom(c, "_NET_FRAME_EXTENTS");
+    const xcb_atom_t request = X11Atom(c, "_NET_REQUEST_FRAME_EXTENTS");
+    const xcb_atom_t extents = X11Atom(c, "_NET_FRAME_EXTENTS");
     if (!supported(c, screen->root, request)) return std::nullopt;
 
     const auto id = xcb_window_t(window->winId());

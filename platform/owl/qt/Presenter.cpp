@@ -1,7 +1,8 @@
 #include "Presenter.h"
 
+#include "X11.h"
+
 #include <QBackingStore>
-#include <QGuiApplication>
 #include <QImage>
 #include <QWindow>
 
@@ -13,7 +14,6 @@
 #include <sys/ipc.h>
 #include <sys/shm.h>
 #include <xcb/shm.h>
-#include <xcb/xcb.h>
 
 namespace mirelo::owl {
 
@@ -36,8 +36,7 @@ bool Presenter::x11Ready() {
     if (x11Checked_) return x11_;
     if (!window_.handle()) return false; // asked again once the native window exists
     x11Checked_ = true;
-    auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
-    xcb_connection_t* c = x11 ? x11->connection() : nullptr;
+    xcb_connection_t* c = X11Connection();
     if (!c) return false;
     const auto id = xcb_window_t(window_.winId());
     // The surface's pixels are 0x00RRGGBB: right for a 24-bit window, not for one with alpha.
@@ -64,9 +63,8 @@ bool Presenter::attach(Segment& s, std::size_t bytes) {
         return false;
     }
     s.seg = xcb_generate_id(xcb(connection_));
-    xcb_generic_error_t* error =
-        xcb_request_check(xcb(connection_), xcb_shm_attach_checked(xcb(connection_), s.seg,
-                                                                    std::uint32_t(s.id), 1));
+    xcb_generic_error_t* error = xcb_request_check(
+        xcb(connection_), xcb_shm_attach_checked(xcb(connection_), s.seg, std::uint32_t(s.id), 1));
     // Marked for removal now: it goes when both sides have let go, even if we end abruptly.
     shmctl(s.id, IPC_RMID, nullptr);
     if (error) {
@@ -137,8 +135,8 @@ void Presenter::putX11(const gdi::Surface& surface) {
             for (int y = 0; y < n; ++y)
                 std::memcpy(rows.data() + std::size_t(y) * w, surface.row(top + y) + r.left,
                             std::size_t(w) * 4);
-            xcb_put_image(c, XCB_IMAGE_FORMAT_Z_PIXMAP, id, gc_, std::uint16_t(w),
-                          std::uint16_t(n), std::int16_t(r.left), std::int16_t(top), 0, 24,
+            xcb_put_image(c, XCB_IMAGE_FORMAT_Z_PIXMAP, id, gc_, std::uint16_t(w), std::uint16_t(n),
+                          std::int16_t(r.left), std::int16_t(top), 0, 24,
                           std::uint32_t(rows.size() * 4),
                           reinterpret_cast<const std::uint8_t*>(rows.data()));
         }
@@ -165,7 +163,8 @@ void Presenter::putBackingStore(const gdi::Surface& surface, qreal scale) {
             for (const RECT& r : surface.damage())
                 for (int y = r.top; y < r.bottom; ++y) {
                     const std::uint32_t* from = surface.row(y) + r.left;
-                    // constScanLine: scanLine could detach the image and leave us writing to a copy.
+                    // constScanLine: scanLine could detach the image and leave us writing to a
+                    // copy.
                     auto* to = reinterpret_cast<std::uint32_t*>(
                                    const_cast<uchar*>(image->constScanLine(y))) +
                                r.left;

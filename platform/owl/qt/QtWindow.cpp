@@ -163,7 +163,8 @@ void QtWindow::setGeometry(const RECT& outer, SIZE client) {
     const qreal s = scale();
     const int b = frameless() ? Border : 0;
     frame_->move(int(outer.left / s), int(outer.top / s));
-    frame_->resize(std::max(1, int(client.cx / s) + 2 * b), std::max(1, int(client.cy / s) + 2 * b));
+    frame_->resize(std::max(1, int(client.cx / s) + 2 * b),
+                   std::max(1, int(client.cy / s) + 2 * b));
 }
 
 void QtWindow::setState(ShowState state, bool visible) {

@@ -1,12 +1,13 @@
 #include "SessionWatch.h"
 
+#include "X11.h"
+
 #include "platform/kernel/Profile.h"
 #include "platform/owl/Messages.h"
 #include "platform/owl/Window.h"
 #include "platform/owl/WindowCore.h"
 
 #include <QFileSystemWatcher>
-#include <QGuiApplication>
 #include <QSocketNotifier>
 #include <QTimer>
 
@@ -15,7 +16,6 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
-#include <xcb/xcb.h>
 
 namespace mirelo::owl {
 
@@ -28,8 +28,8 @@ int signalPipe[2] = {-1, -1};
 TWindow* watchedWindow = nullptr;
 
 bool displayLost() {
-    auto* x11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
-    return x11 && x11->connection() && xcb_connection_has_error(x11->connection());
+    xcb_connection_t* c = X11Connection();
+    return c && xcb_connection_has_error(c);
 }
 
 void OnExit() {

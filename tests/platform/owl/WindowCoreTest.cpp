@@ -126,9 +126,9 @@ TEST_F(WindowCoreTest, ASizeBeyondTheScreensIsLimitedBeforeAnySurfaceIsMade) {
         int w, h;
         RECT attr;
     };
-    for (const Case& c : {Case{100000, 90000, {10, 10, 1290, 810}},
-                          Case{32767, 32767, {10, 10, 1290, 810}},
-                          Case{2000, 300, {10, 10, 1290, 310}}}) {
+    for (const Case& c :
+         {Case{100000, 90000, {10, 10, 1290, 810}}, Case{32767, 32767, {10, 10, 1290, 810}},
+          Case{2000, 300, {10, 10, 1290, 310}}}) {
         TLogWindow& w = Make(10, 10, c.w, c.h);
         EXPECT_EQ(Attr(w), c.attr) << c.w << "x" << c.h;
         EXPECT_EQ(w.GetClientRect(), (RECT{0, 0, c.attr.right - 10 - 8, c.attr.bottom - 10 - 28}));
@@ -173,7 +173,8 @@ TEST_F(WindowCoreTest, TheProgramIconIsShownExceptWhileTheWindowIsItsOwnIcon) {
     Core().deliver(WM_TIMER, 2);
     ASSERT_EQ(Backend().icon.size(), 1u);
     EXPECT_EQ(Backend().icon[0].width, 32);
-    EXPECT_EQ(Backend().icon[0].argb[0], 0xFF000000u | mirelo::gdi::toPixel(GetSysColor(COLOR_WINDOW)));
+    EXPECT_EQ(Backend().icon[0].argb[0],
+              0xFF000000u | mirelo::gdi::toPixel(GetSysColor(COLOR_WINDOW)));
 
     // The user restores it from the task bar: the program icon comes back.
     Core().stateChanged(ShowState::Normal);
