@@ -132,14 +132,8 @@ template <class T> T* liveOf(GdiObject* object, GdiObject::Kind kind) {
 }
 } // namespace
 
-template <> Pen* live<Pen>(GdiObject* o) {
-    return liveOf<Pen>(o, GdiObject::Kind::Pen);
-}
 template <> Brush* live<Brush>(GdiObject* o) {
     return liveOf<Brush>(o, GdiObject::Kind::Brush);
-}
-template <> LogicalFont* live<LogicalFont>(GdiObject* o) {
-    return liveOf<LogicalFont>(o, GdiObject::Kind::Font);
 }
 template <> Bitmap* live<Bitmap>(GdiObject* o) {
     return liveOf<Bitmap>(o, GdiObject::Kind::Bitmap);

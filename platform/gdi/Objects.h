@@ -104,9 +104,7 @@ void remove(Icon* icon);
 
 // Typed access to a live handle; null for a dead one or one of another kind.
 template <class T> T* live(GdiObject* object);
-template <> Pen* live<Pen>(GdiObject* object);
 template <> Brush* live<Brush>(GdiObject* object);
-template <> LogicalFont* live<LogicalFont>(GdiObject* object);
 template <> Bitmap* live<Bitmap>(GdiObject* object);
 template <> Palette* live<Palette>(GdiObject* object);
 

@@ -18,9 +18,6 @@ void TDC::SelectObject(const TPen& pen) {
 void TDC::SelectObject(const TBrush& brush) {
     selectKeeping(::SelectObject(hdc_, HBRUSH(brush)), origBrush_);
 }
-void TDC::SelectObject(const TFont& font) {
-    selectKeeping(::SelectObject(hdc_, HFONT(font)), origFont_);
-}
 void TDC::SelectObject(const TBitmap& bitmap) {
     selectKeeping(::SelectObject(hdc_, HBITMAP(bitmap)), origBitmap_);
 }
@@ -36,10 +33,6 @@ void TDC::RestoreBrush() {
     if (origBrush_) ::SelectObject(hdc_, origBrush_);
     origBrush_ = nullptr;
 }
-void TDC::RestoreFont() {
-    if (origFont_) ::SelectObject(hdc_, origFont_);
-    origFont_ = nullptr;
-}
 void TDC::RestoreBitmap() {
     if (origBitmap_) ::SelectObject(hdc_, origBitmap_);
     origBitmap_ = nullptr;
@@ -51,7 +44,6 @@ void TDC::RestorePalette() {
 void TDC::RestoreObjects() {
     RestorePen();
     RestoreBrush();
-    RestoreFont();
     RestoreBitmap();
     RestorePalette();
 }

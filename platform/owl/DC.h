@@ -20,12 +20,10 @@ class TDC {
     // Selection; the first object of each kind replaced is kept to be put back.
     void SelectObject(const TPen& pen);
     void SelectObject(const TBrush& brush);
-    void SelectObject(const TFont& font);
     void SelectObject(const TBitmap& bitmap);
     void SelectObject(const TPalette& palette, bool forceBackground = false);
     void RestorePen();
     void RestoreBrush();
-    void RestoreFont();
     void RestoreBitmap();
     void RestorePalette();
     void RestoreObjects();
@@ -81,7 +79,6 @@ class TDC {
     HDC hdc_;
     HPEN origPen_ = nullptr;
     HBRUSH origBrush_ = nullptr;
-    HFONT origFont_ = nullptr;
     HBITMAP origBitmap_ = nullptr;
     HPALETTE origPalette_ = nullptr;
 };

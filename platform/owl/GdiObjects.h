@@ -9,7 +9,6 @@
 #include "platform/gdi/Resources.h"
 
 #include <memory>
-#include <optional>
 
 class TDC;
 
