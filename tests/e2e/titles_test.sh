@@ -50,6 +50,8 @@ done
 wmctrl -i -c "$win"
 e2e_wait_exit
 
+minimised() { xprop -id "$1" WM_STATE 2>/dev/null | grep -q Iconic; }
+
 # Icon Clock, minimised by the user or at the start, a few seconds before a minute ends.
 lib=$(ls /usr/lib/*/faketime/libfaketime.so.1 | head -n 1)
 for iconized in 0 1; do
@@ -63,16 +65,23 @@ for iconized in 0 1; do
   done
   [ $iconized = 1 ] || xdotool windowminimize "$win"
   for _ in $(seq 100); do
-    xprop -id "$win" WM_STATE 2>/dev/null | grep -q Iconic && break
+    minimised "$win" && break
     sleep 0.05
   done
+  minimised "$win" || fail "Iconized=$iconized: not minimised"
+  for _ in $(seq 60); do
+    [ "$(icons "$win" | md5sum)" != "$program_icon" ] && break
+    sleep 0.05
+  done
+  corner_dark "$win" || fail "Iconized=$iconized: the minimised icon's corner is erased"
   for _ in $(seq 100); do
     case "$(xdotool getwindowname "$win")" in *10:15*) break ;; esac
     sleep 0.1
   done
   case "$(xdotool getwindowname "$win")" in *10:15*) ;; *) fail "the minute did not change" ;; esac
   sleep 0.5
-  corner_dark "$win" || fail "Iconized=$iconized: the icon's background erased at the minute"
+  minimised "$win" || fail "Iconized=$iconized: no longer minimised at the minute"
+  corner_dark "$win" || fail "Iconized=$iconized: the icon's corner erased at the minute"
   xdotool windowactivate "$win" 2>/dev/null || wmctrl -i -a "$win"
   for _ in $(seq 60); do
     [ "$(icons "$win" | md5sum)" = "$program_icon" ] && break
