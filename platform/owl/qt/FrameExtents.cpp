@@ -2,8 +2,6 @@
 
 #include "X11.h"
 
-#include <QWindow>
-
 #include <chrono>
 #include <cstdlib>
 #include <thread>
@@ -45,16 +43,18 @@ std::optional<FrameMargins> readExtents(xcb_connection_t* c, xcb_window_t w, xcb
 
 } // namespace
 
-std::optional<FrameMargins> RequestFrameExtents(QWindow* window) {
+std::optional<FrameMargins> RequestFrameExtents() {
     xcb_connection_t* c = X11Connection();
-    if (!c || !window) return std::nullopt;
+    if (!c) return std::nullopt;
     const xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(c)).data;
     if (!screen) return std::nullopt;
     const xcb_atom_t request = X11Atom(c, "_NET_REQUEST_FRAME_EXTENTS");
     const xcb_atom_t extents = X11Atom(c, "_NET_FRAME_EXTENTS");
     if (!supported(c, screen->root, request)) return std::nullopt;
 
-    const auto id = xcb_window_t(window->winId());
+    const xcb_window_t id = xcb_generate_id(c);
+    xcb_create_window(c, XCB_COPY_FROM_PARENT, id, screen->root, 0, 0, 1, 1, 0,
+                      XCB_WINDOW_CLASS_INPUT_OUTPUT, screen->root_visual, 0, nullptr);
     xcb_client_message_event_t event{};
     event.response_type = XCB_CLIENT_MESSAGE;
     event.format = 32;
@@ -65,11 +65,12 @@ std::optional<FrameMargins> RequestFrameExtents(QWindow* window) {
                    reinterpret_cast<const char*>(&event));
     xcb_flush(c);
     const auto deadline = std::chrono::steady_clock::now() + kWait;
-    do {
-        if (auto m = readExtents(c, id, extents)) return m;
+    std::optional<FrameMargins> frame;
+    while (!(frame = readExtents(c, id, extents)) && std::chrono::steady_clock::now() < deadline)
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    } while (std::chrono::steady_clock::now() < deadline);
-    return std::nullopt;
+    xcb_destroy_window(c, id);
+    xcb_flush(c);
+    return frame;
 }
 
 } // namespace mirelo::owl

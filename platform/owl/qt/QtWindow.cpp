@@ -104,13 +104,12 @@ QtWindow::QtWindow(QtPlatform& platform, WindowCore& core) : platform_(platform)
     layout->addWidget(container_);
     presenter_ = std::make_unique<Presenter>(*client_);
 
-    // The native window exists from now on (unmapped), so that its title and frame can be set
-    // and asked for before it is shown.
-    frame_->winId();
+    // The native window is made when it is first shown: one made earlier is mapped in the normal
+    // state even when it is shown minimised. The frame is asked for on a window of its own.
     if (frameless()) {
         const int d = int(Border * scale());
         initialFrame_ = {d, d, d, d, true};
-    } else if (auto frame = RequestFrameExtents(frame_->windowHandle())) {
+    } else if (auto frame = RequestFrameExtents()) {
         initialFrame_ = *frame;
         platform_.learnFrame(*frame);
     } else {
@@ -156,10 +155,16 @@ void QtWindow::setIcon(std::span<const IconImage> images) {
                         std::size_t(i.width) * 4);
         icon.addPixmap(QPixmap::fromImage(image));
     }
+    // Kept until the window is shown, for the same reason as the native window.
+    if (!frame_->isVisible()) {
+        pendingIcon_ = icon;
+        return;
+    }
     frame_->setWindowIcon(icon);
 }
 
 void QtWindow::setGeometry(const RECT& outer, SIZE client) {
+    // move() places the frame's corner, so the place is right even while the frame is a guess.
     const qreal s = scale();
     const int b = frameless() ? Border : 0;
     frame_->move(int(outer.left / s), int(outer.top / s));
@@ -187,6 +192,8 @@ void QtWindow::setState(ShowState state, bool visible) {
             frame_->show();
         break;
     }
+    if (!shown) SetX11Names(frame_->windowHandle(), title_);
+    if (!pendingIcon_.isNull()) frame_->setWindowIcon(std::exchange(pendingIcon_, QIcon()));
 }
 
 void QtWindow::setTopmost(bool on) {
@@ -295,8 +302,7 @@ void QtWindow::reportMove() {
     if (!alive()) return;
     reportFrame();
     if (!frame_->isVisible() || frame_->isMinimized() || frame_->isMaximized()) return;
-    // From the client's place and the frame the core knows: Qt's own idea of the frame comes a
-    // little after the window manager places a new window.
+    // From the client's place and the frame the core knows, as the window was placed.
     const qreal s = scale();
     const QPoint p = frame_->geometry().topLeft();
     const FrameMargins& f = core_.frame();

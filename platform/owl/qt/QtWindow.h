@@ -11,6 +11,7 @@
 
 #include "platform/owl/WindowBackend.h"
 
+#include <QIcon>
 #include <QWidget>
 #include <QWindow>
 
@@ -116,6 +117,7 @@ class QtWindow final : public WindowBackend {
     UINT secondTimerId_ = 0;
     std::unique_ptr<QTimer> clipTimer_;
     RECT clipRect_{};
+    QIcon pendingIcon_;
 };
 
 } // namespace mirelo::owl
