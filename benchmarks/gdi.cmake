@@ -1,10 +1,8 @@
-# Drawing engine benchmarks: one program for each gdi_*.cpp.
+# Drawing engine benchmarks.
 if(NOT TARGET benchmark::benchmark)
   find_package(benchmark REQUIRED)
 endif()
-file(GLOB gdi_benches CONFIGURE_DEPENDS ${CMAKE_CURRENT_LIST_DIR}/gdi_*.cpp)
-foreach(src IN LISTS gdi_benches)
-  get_filename_component(name ${src} NAME_WE)
-  add_executable(${name} ${src})
+foreach(name gdi_blit gdi_text_bench)
+  add_executable(${name} ${CMAKE_CURRENT_LIST_DIR}/${name}.cpp)
   target_link_libraries(${name} PRIVATE mirelo_gdi benchmark::benchmark)
 endforeach()

@@ -1,17 +1,14 @@
 #include "resources/WindowIcon.h"
 
-#include "resources/Canvas.h"
-#include "resources/Icons.h"
+#include "resources/WindowIconData.h"
 
 namespace mirelo::resources {
 
 std::vector<owl::IconImage> WindowIconImages() {
     std::vector<owl::IconImage> images;
-    for (int size : {16, 22, 24, 32, 48, 64}) {
-        // Finer sampling where a pixel holds more of the model.
-        Canvas canvas(size, size, float(size) / IconSize, size <= 32 ? 8 : 4);
-        PaintProgramIcon(canvas);
-        images.push_back({size, size, canvas.argb()});
+    for (int i = 0; i < WindowIconSizeCount; ++i) {
+        const WindowIconSize& s = WindowIconSizes[i];
+        images.push_back({s.size, s.size, {s.argb, s.argb + s.size * s.size}});
     }
     return images;
 }
