@@ -52,7 +52,7 @@ void NullWindowBackend::destroy() {
     timers.clear();
 }
 
-void NullWindowBackend::present(const gdi::Surface& surface) {
+void NullWindowBackend::present(gdi::Surface& surface) {
     presented.insert(presented.end(), surface.damage().begin(), surface.damage().end());
 }
 

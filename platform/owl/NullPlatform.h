@@ -36,7 +36,7 @@ class NullWindowBackend : public WindowBackend {
     void resizeSurface(gdi::Surface& surface, int width, int height, bool) override {
         surface.resize(width, height);
     }
-    void present(const gdi::Surface& surface) override;
+    void present(gdi::Surface& surface) override;
     void schedulePaint() override { paintScheduled = true; }
     bool setTimer(UINT id, UINT ms) override { return timers[id] = ms, true; }
     bool killTimer(UINT id) override { return timers.erase(id) > 0; }

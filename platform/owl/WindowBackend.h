@@ -53,7 +53,7 @@ class WindowBackend {
     // `shown` is false for the minimised window's surface, which becomes the icon.
     virtual void resizeSurface(gdi::Surface& surface, int width, int height, bool shown) = 0;
     // Shows the damaged rectangles of the surface.
-    virtual void present(const gdi::Surface& surface) = 0;
+    virtual void present(gdi::Surface& surface) = 0;
     // The core's paintDue() is to run when the queue has nothing else to do.
     virtual void schedulePaint() = 0;
 

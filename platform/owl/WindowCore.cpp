@@ -148,7 +148,6 @@ void WindowCore::show(int cmd) {
     const bool changes = target != state_;
     if (changes) enterState(target);
     backend_->setState(state_, true);
-    if (changes && state_ == ShowState::Normal) backend_->setGeometry(outer_, clientFor(outer_));
 }
 
 void WindowCore::enterState(ShowState target) {
@@ -168,12 +167,17 @@ void WindowCore::enterState(ShowState target) {
         resizeClient(clientFor(outer_), SIZE_MAXIMIZED);
         return;
     }
-    case ShowState::Normal:
-        if (from == ShowState::Maximized || placeOnRestore_) outer_ = normal_;
+    case ShowState::Normal: {
+        const bool backToNormal = from == ShowState::Maximized || placeOnRestore_;
         placeOnRestore_ = false;
+        if (backToNormal) {
+            outer_ = normal_;
+            backend_->setGeometry(outer_, clientFor(outer_));
+        }
         if (from == ShowState::Minimized) showProgramIcon();
         resizeClient(clientFor(outer_), SIZE_RESTORED);
         return;
+    }
     }
 }
 

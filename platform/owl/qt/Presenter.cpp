@@ -103,12 +103,28 @@ void Presenter::allocate(gdi::Surface& surface, int width, int height, bool show
     if (store_ && shown) store_->resize(window_.size());
 }
 
-void Presenter::present(const gdi::Surface& surface, qreal scale) {
+void Presenter::share(gdi::Surface& surface) {
+    const std::size_t bytes = std::size_t(surface.width()) * surface.height() * 4;
+    if (!shm_ || bytes == 0 || segment_.address == surface.data()) return;
+    Segment fresh;
+    if (!attach(fresh, bytes)) {
+        shm_ = false;
+        return;
+    }
+    surface.adopt(static_cast<std::uint32_t*>(fresh.address), surface.width(), surface.height(),
+                  surface.width());
+    release(segment_);
+    segment_ = fresh;
+}
+
+void Presenter::present(gdi::Surface& surface, qreal scale) {
     if (surface.isMono() || !window_.isExposed()) return;
-    if (x11Ready())
+    if (x11Ready()) {
+        share(surface);
         putX11(surface);
-    else
+    } else {
         putBackingStore(surface, scale);
+    }
 }
 
 void Presenter::putX11(const gdi::Surface& surface) {

@@ -30,7 +30,9 @@ class Presenter {
 
     // Pixels for width x height; `shown` false gives the surface memory of its own.
     void allocate(gdi::Surface& surface, int width, int height, bool shown);
-    void present(const gdi::Surface& surface, qreal scale);
+    // Shows the damaged rectangles; a surface made before the native window existed moves into
+    // shared memory first, with its pixels.
+    void present(gdi::Surface& surface, qreal scale);
 
   private:
     struct Segment {
@@ -42,6 +44,7 @@ class Presenter {
     bool x11Ready();
     bool attach(Segment& segment, std::size_t bytes);
     void release(Segment& segment);
+    void share(gdi::Surface& surface);
     void putX11(const gdi::Surface& surface);
     void putBackingStore(const gdi::Surface& surface, qreal scale);
 

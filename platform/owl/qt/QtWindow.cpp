@@ -221,7 +221,7 @@ void QtWindow::resizeSurface(gdi::Surface& surface, int width, int height, bool 
     presenter_->allocate(surface, width, height, shown);
 }
 
-void QtWindow::present(const gdi::Surface& surface) {
+void QtWindow::present(gdi::Surface& surface) {
     presenter_->present(surface, scale());
 }
 

@@ -79,7 +79,7 @@ class QtWindow final : public WindowBackend {
     int setMenuBar(bool present) override;
     void destroy() override;
     void resizeSurface(gdi::Surface& surface, int width, int height, bool shown) override;
-    void present(const gdi::Surface& surface) override;
+    void present(gdi::Surface& surface) override;
     void schedulePaint() override;
     bool setTimer(UINT id, UINT milliseconds) override;
     bool killTimer(UINT id) override;

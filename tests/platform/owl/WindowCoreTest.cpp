@@ -121,6 +121,16 @@ TEST_F(WindowCoreTest, RestoreFromMinimisedReturnsToTheMaximisedWindow) {
     EXPECT_EQ(TakeLog(), (std::vector<std::string>{"size 2 1280x780"}));
 }
 
+TEST_F(WindowCoreTest, APlaceSetWhileMinimisedIsTakenWhenTheUserRestores) {
+    TLogWindow& w = Make(100, 50, 308, 228);
+    w.Show(SW_SHOWMINIMIZED);
+    w.MoveWindow(300, 200, 408, 328);
+    TakeLog();
+    Core().stateChanged(ShowState::Normal); // from the task bar
+    EXPECT_EQ(Backend().rect, (RECT{300, 200, 708, 528}));
+    EXPECT_EQ(TakeLog(), (std::vector<std::string>{"size 0 400x300"}));
+}
+
 TEST_F(WindowCoreTest, ASizeBeyondTheScreensIsLimitedBeforeAnySurfaceIsMade) {
     struct Case {
         int w, h;
