@@ -35,6 +35,7 @@ QtPlatform::QtPlatform() {
         QWidget* parent = owner ? QtWindow::WidgetOf(*owner) : nullptr;
         QMessageBox box(QMessageBox::NoIcon, QString::fromUtf8(caption), QString::fromUtf8(text),
                         QMessageBox::Ok, parent);
+        box.setWindowIcon(ToQIcon(ProgramIcon()));
         box.winId();
         SetX11Names(box.windowHandle(), caption);
         box.exec();

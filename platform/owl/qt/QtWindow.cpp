@@ -147,6 +147,16 @@ void QtWindow::setTitle(const std::string& text) {
 }
 
 void QtWindow::setIcon(std::span<const IconImage> images) {
+    const QIcon icon = ToQIcon(images);
+    // Kept until the window is shown, for the same reason as the native window.
+    if (!frame_->isVisible()) {
+        pendingIcon_ = icon;
+        return;
+    }
+    frame_->setWindowIcon(icon);
+}
+
+QIcon ToQIcon(std::span<const IconImage> images) {
     QIcon icon;
     for (const IconImage& i : images) {
         QImage image(i.width, i.height, QImage::Format_ARGB32);
@@ -155,12 +165,7 @@ void QtWindow::setIcon(std::span<const IconImage> images) {
                         std::size_t(i.width) * 4);
         icon.addPixmap(QPixmap::fromImage(image));
     }
-    // Kept until the window is shown, for the same reason as the native window.
-    if (!frame_->isVisible()) {
-        pendingIcon_ = icon;
-        return;
-    }
-    frame_->setWindowIcon(icon);
+    return icon;
 }
 
 void QtWindow::setGeometry(const RECT& outer, SIZE client) {

@@ -29,6 +29,9 @@ class QtWindow;
 class SecondTimer;
 class WindowCore;
 
+// The icon images as Qt takes them.
+QIcon ToQIcon(std::span<const IconImage> images);
+
 class ClientWindow : public QWindow {
   public:
     explicit ClientWindow(QtWindow& owner);

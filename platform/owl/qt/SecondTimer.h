@@ -1,5 +1,8 @@
 // A timer that fires at the start of every wall-clock second: a timerfd on CLOCK_REALTIME armed
 // for the next whole second, which also wakes at once when the system clock is set.
+//
+// Implements: the 1000 ms window timer, periodic on whole seconds, re-armed when the clock is
+// set or a tick comes late. Does not: other periods (a QTimer serves them).
 #pragma once
 
 #include <QObject>
