@@ -7,12 +7,16 @@
 
 namespace mirelo::kernel {
 
-// Writes data to a temporary file beside path, fsyncs it, gives it mode and renames it over
-// path. On failure the temporary file is removed, path is untouched and the result is false.
+// Writes data to a temporary file beside path, fsyncs it, gives it mode, renames it over path and
+// fsyncs the folder. On failure the temporary file is removed, path is untouched, the result is
+// false and errno says why. Temporary files of earlier saves of path that were killed before
+// their rename, older than a minute, are removed first.
 bool ReplaceFile(const std::string& path, std::string_view data, mode_t mode);
 
-// Tests make the final rename fail here; nullptr restores rename(2).
+// Tests make the final rename or the writes fail here; nullptr restores rename(2), write(2).
 using RenameFunction = int (*)(const char* from, const char* to);
 void SetRenameForTesting(RenameFunction rename);
+using WriteFunction = ssize_t (*)(int fd, const void* data, size_t size);
+void SetWriteForTesting(WriteFunction write);
 
 } // namespace mirelo::kernel

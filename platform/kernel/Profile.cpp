@@ -6,12 +6,14 @@
 #include "Utf8.h"
 
 #include <cerrno>
+#include <climits>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <fcntl.h>
 #include <map>
 #include <memory>
+#include <optional>
 #include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -53,6 +55,13 @@ FileStamp StampOf(const std::string& path) {
     return StampFrom(st);
 }
 
+// One write of the run, kept until it is committed.
+struct PendingWrite {
+    std::string section;
+    std::optional<std::string> key;   // none: the whole section goes
+    std::optional<std::string> value; // none: the key goes
+};
+
 struct CachedFile {
     std::string path;
     ProfileText text;
@@ -61,7 +70,23 @@ struct CachedFile {
     // The file exists but could not be read as a regular file: writing it would lose what it
     // holds, so its flushes fail and it stays as it is.
     bool unreadable = false;
+    int loadError = 0;
+    // What the run saw of each key: the first value it read (or the default it got), or what
+    // the file held when the run first wrote it. A save writes only keys whose values differ
+    // from it, so that a hand edit or a second clock's save made meanwhile is kept.
+    std::map<std::string, std::optional<std::string>> seen;
+    std::vector<PendingWrite> writes;
 };
+
+std::string SeenKey(std::string_view section, std::string_view key) {
+    std::string k;
+    for (char c : section)
+        k += char(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
+    k += '\n';
+    for (char c : key)
+        k += char(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
+    return k;
+}
 
 bool ReadWhole(int fd, std::string& out) {
     char chunk[65536];
@@ -74,27 +99,48 @@ bool ReadWhole(int fd, std::string& out) {
     }
 }
 
-void Load(CachedFile& file) {
-    file.text = ProfileText::Parse({});
-    file.unreadable = false;
-    file.stamp = {};
+// Reads a profile file. A missing one reads as empty; one that exists but is no regular file we
+// can read gives its error (EISDIR for a folder or a FIFO in its place).
+struct FileRead {
+    ProfileText text = ProfileText::Parse({});
+    FileStamp stamp;
+    int error = 0;
+};
+
+FileRead ReadProfileFile(const std::string& path) {
+    FileRead r;
     // O_NONBLOCK: a FIFO in the file's place must not hang the reader.
-    int fd = ::open(file.path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0) {
-        file.unreadable = errno != ENOENT && errno != ENOTDIR;
-        file.stamp = StampOf(file.path);
-        return;
+        if (errno != ENOENT && errno != ENOTDIR) r.error = errno;
+        r.stamp = StampOf(path);
+        return r;
     }
     struct stat st {};
     std::string content;
-    bool ok = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && ReadWhole(fd, content);
-    ::close(fd);
-    file.stamp = StampFrom(st);
-    if (!ok) {
-        file.unreadable = true;
-        return;
+    bool ok = ::fstat(fd, &st) == 0;
+    if (ok && !S_ISREG(st.st_mode)) {
+        ok = false;
+        errno = EISDIR;
     }
-    file.text = ProfileText::Parse(content);
+    ok = ok && ReadWhole(fd, content);
+    const int error = errno;
+    ::close(fd);
+    r.stamp = StampFrom(st);
+    if (!ok) {
+        r.error = error ? error : EIO;
+        return r;
+    }
+    r.text = ProfileText::Parse(content);
+    return r;
+}
+
+void Load(CachedFile& file) {
+    FileRead r = ReadProfileFile(file.path);
+    file.text = std::move(r.text);
+    file.stamp = r.stamp;
+    file.loadError = r.error;
+    file.unreadable = r.error != 0;
 }
 
 bool MakeDirectories(const std::string& path) {
@@ -112,19 +158,67 @@ std::string Parent(const std::string& path) {
     return slash == std::string::npos ? "." : path.substr(0, slash);
 }
 
+// The file a path names through its symbolic links, dangling ones included, so that a linked
+// settings file is saved to its target and stays a link.
+std::string ResolveLinks(const std::string& path) {
+    std::string current = path;
+    for (int depth = 0; depth < 40; ++depth) {
+        std::vector<char> buffer(PATH_MAX + 1);
+        const ssize_t n = ::readlink(current.c_str(), buffer.data(), PATH_MAX);
+        if (n <= 0) return current;
+        const std::string link(buffer.data(), std::size_t(n));
+        current = link[0] == '/' ? link : Parent(current) + "/" + link;
+    }
+    return current; // a loop of links: the save reports it
+}
+
+ProfileError lastError;
+
+bool Fail(const std::string& path, int error) {
+    lastError = {path, error ? error : EIO};
+    return false;
+}
+
+// Applies the run's writes over the file as it is now: a key goes over only when the run changed
+// it since it saw it, or when the file does not have it.
+ProfileText Merge(const CachedFile& file, ProfileText now) {
+    for (const PendingWrite& w : file.writes) {
+        if (!w.key) {
+            now.RemoveSection(w.section);
+            continue;
+        }
+        if (!w.value) {
+            now.RemoveKey(w.section, *w.key);
+            continue;
+        }
+        const auto seen = file.seen.find(SeenKey(w.section, *w.key));
+        const bool changedByRun = seen == file.seen.end() || seen->second != w.value;
+        if (changedByRun || !now.Find(w.section, *w.key)) now.Set(w.section, *w.key, *w.value);
+    }
+    return now;
+}
+
 bool Commit(CachedFile& file) {
-    if (!file.dirty) return true;
-    if (file.unreadable) return false;
+    if (!file.dirty) {
+        file.writes.clear(); // all of them already in the file
+        return true;
+    }
+    if (file.unreadable) return Fail(file.path, file.loadError);
     if (Parent(file.path) == SettingsDirectory() && !MakeDirectories(Parent(file.path)))
-        return false;
-    // Write through a symbolic link, so that a linked settings file stays linked.
-    std::string target = file.path;
-    if (std::unique_ptr<char, decltype(&std::free)> resolved{::realpath(file.path.c_str(), nullptr),
-                                                             &std::free})
-        target = resolved.get();
-    FileStamp old = StampOf(target);
-    mode_t mode = old.exists ? (old.mode & 07777) : 0600;
-    if (!ReplaceFile(target, file.text.Serialize(), mode)) return false;
+        return Fail(file.path, errno);
+    const std::string target = ResolveLinks(file.path);
+    FileRead now = ReadProfileFile(target);
+    if (now.error) return Fail(target, now.error);
+    // A file the user made read-only is not replaced.
+    if (now.stamp.exists && (::access(target.c_str(), W_OK) != 0 || !(now.stamp.mode & 0222)))
+        return Fail(target, EACCES);
+    const mode_t mode = now.stamp.exists ? (now.stamp.mode & 07777) : 0600;
+    ProfileText merged = Merge(file, std::move(now.text));
+    if (!ReplaceFile(target, merged.Serialize(), mode)) return Fail(target, errno);
+    for (const PendingWrite& w : file.writes)
+        if (w.key && w.value) file.seen[SeenKey(w.section, *w.key)] = *w.value;
+    file.writes.clear();
+    file.text = std::move(merged);
     file.dirty = false;
     file.stamp = StampOf(file.path);
     return true;
@@ -266,12 +360,27 @@ std::optional<std::string> LookupProfileValue(const char* section, const char* k
     return std::nullopt;
 }
 
+void NoteProfileRead(const char* section, const char* key, const char* file,
+                     const std::string& value) {
+    if (!section || !key || !file || !*file) return;
+    try {
+        CachedFile& cached = Cache().Open(ProfilePath(file));
+        cached.seen.emplace(SeenKey(section, key), value);
+    } catch (...) {
+    }
+}
+
+ProfileError LastProfileError() {
+    return lastError;
+}
+
 } // namespace mirelo::kernel
 
 using mirelo::kernel::ProfileText;
 
 int GetPrivateProfileInt(const char* section, const char* key, int def, const char* file) {
     auto value = mirelo::kernel::LookupProfileValue(section, key, file);
+    mirelo::kernel::NoteProfileRead(section, key, file, value ? *value : std::to_string(def));
     return value ? mirelo::kernel::ParseProfileInt(*value) : def;
 }
 
@@ -280,6 +389,7 @@ int GetPrivateProfileString(const char* section, const char* key, const char* de
     if (!buf || size <= 0) return 0;
     auto value = mirelo::kernel::LookupProfileValue(section, key, file);
     const char* text = value ? value->c_str() : def ? def : "";
+    mirelo::kernel::NoteProfileRead(section, key, file, text);
     return int(mirelo::kernel::CopyText(buf, std::size_t(size), text));
 }
 
@@ -296,9 +406,18 @@ BOOL WritePrivateProfileString(const char* section, const char* key, const char*
         if (key && !ProfileText::IsWritableKey(key)) return FALSE;
         if (key && value && !ProfileText::IsWritableValue(value)) return FALSE;
         CachedFile& cached = Cache().Open(ProfilePath(file));
+        if (key) {
+            const auto before = cached.text.Find(section, key);
+            cached.seen.emplace(SeenKey(section, key),
+                                before ? std::optional<std::string>(*before) : std::nullopt);
+        }
         bool changed = !key     ? cached.text.RemoveSection(section)
                        : !value ? cached.text.RemoveKey(section, key)
                                 : cached.text.Set(section, key, value);
+        // Every write is kept for the save, even one the model already holds: by then the file
+        // may hold something else, which the merge decides about.
+        cached.writes.push_back({section, key ? std::optional<std::string>(key) : std::nullopt,
+                                 value ? std::optional<std::string>(value) : std::nullopt});
         if (changed) {
             cached.dirty = true;
             EnsureExitFlush();

@@ -11,10 +11,14 @@
 // settled in ProfileText.h.
 //
 // Each file is read once and read again when it changed on disk (inode, size, modification
-// time) while no write is pending; pending writes win over an outside change. A file that exists
-// but cannot be read (no permission, a directory, a FIFO) reads as empty and is never replaced:
-// its flushes fail. A new file gets mode 0600 in a directory created with 0700; a rewritten
-// file keeps its mode, and a symbolic link stays a link to the rewritten file.
+// time) while no write is pending. A flush reads the file as it is then and writes over it only
+// the keys whose values the run changed since it first read them (or, for keys it never read,
+// since the file was first loaded), and the keys the file lacks; the file's other keys and lines
+// stay, so a hand edit or a second program's save made meanwhile is kept. A file that exists
+// but cannot be read (no permission, a directory, a FIFO) reads as empty and is never replaced,
+// nor is one the user made read-only: its flushes fail (LastProfileError says why). A new file
+// gets mode 0600 in a directory created with 0700; a rewritten file keeps its mode; a symbolic
+// link, dangling or not, stays a link and its target is written.
 #pragma once
 
 #include "WinDef.h"
@@ -65,6 +69,13 @@ BOOL WriteProfileInt(const char* section, const char* key, int value, const char
 
 // Commits every file with pending writes. Returns false when any commit failed.
 bool FlushProfiles();
+
+// The file and the reason (an errno value) of the last commit that failed.
+struct ProfileError {
+    std::string path;
+    int error = 0;
+};
+ProfileError LastProfileError();
 
 // Forgets every cached file without writing (tests use it to start from the disk again).
 void DiscardProfileCache();

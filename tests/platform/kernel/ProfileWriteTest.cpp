@@ -3,7 +3,9 @@
 #include "platform/kernel/AtomicFile.h"
 
 #include <cerrno>
+#include <chrono>
 #include <filesystem>
+#include <functional>
 #include <random>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -30,6 +32,11 @@ int StrayFiles(const std::string& dir) {
 
 int FailRename(const char*, const char*) {
     errno = EIO;
+    return -1;
+}
+
+ssize_t FullDisk(int, const void*, size_t) {
+    errno = ENOSPC;
     return -1;
 }
 
@@ -181,12 +188,14 @@ TEST_F(ProfileWrite, SettingsDirectoryThatCannotBeCreatedFailsTheFlush) {
     mirelo::kernel::DiscardProfileCache();
     EXPECT_TRUE(Put("Options", "Digital", "1"));
     EXPECT_FALSE(Flush());
+    EXPECT_EQ(mirelo::kernel::LastProfileError().error, ENOTDIR);
 }
 
 TEST_F(ProfileWrite, AFileThatCannotBeReadIsNeverReplaced) {
     fs::create_directories(PathOf()); // a directory where the file should be
     EXPECT_TRUE(Put("Options", "Digital", "1"));
     EXPECT_FALSE(Flush());
+    EXPECT_EQ(mirelo::kernel::LastProfileError().error, EISDIR);
     EXPECT_TRUE(fs::is_directory(PathOf()));
 
     fs::remove(PathOf());
@@ -197,14 +206,85 @@ TEST_F(ProfileWrite, AFileThatCannotBeReadIsNeverReplaced) {
     EXPECT_TRUE(fs::is_fifo(PathOf()));
 }
 
-TEST_F(ProfileWrite, PendingWritesWinOverAnOutsideChange) {
+TEST_F(ProfileWrite, ASaveWritesOnlyWhatTheRunChangedOverTheFileAsItIsNow) {
     WriteFile("[Options]\nDigital=0\nA=1\n");
-    EXPECT_TRUE(Put("Options", "Digital", "1"));
+    EXPECT_EQ(Get("Options", "Digital"), "0");
+    EXPECT_EQ(Get("Options", "A"), "1");
+    EXPECT_EQ(Get("Options", "Radius"), "<default>");
+    // While the run goes on, the user edits the file by hand (or a second clock saves).
     WriteFile("[Options]\nDigital=7\nA=2\nB=3\n");
-    EXPECT_EQ(Get("Options", "Digital"), "1");
-    EXPECT_EQ(Get("Options", "B"), "<default>");
+    // The save writes every key; only Digital was changed by the run, Radius is not in the file.
+    EXPECT_TRUE(Put("Options", "Digital", "1"));
+    EXPECT_TRUE(Put("Options", "A", "1"));
+    EXPECT_TRUE(Put("Options", "Radius", "<default>"));
     EXPECT_TRUE(Flush());
-    EXPECT_EQ(ReadFile(), "[Options]\nDigital=1\nA=1\n");
+    EXPECT_EQ(ReadFile(), "[Options]\nDigital=1\nA=2\nB=3\nRadius=<default>\n");
+
+    // A file written afresh gets the keys in the order they were written.
+    fs::remove(PathOf());
+    mirelo::kernel::DiscardProfileCache();
+    EXPECT_TRUE(Put("Window", "nLeft", "5"));
+    EXPECT_TRUE(Put("Options", "MaxBmp", "0"));
+    EXPECT_TRUE(Put("Window", "nTop", "6"));
+    EXPECT_TRUE(Flush());
+    EXPECT_EQ(ReadFile(), "[Window]\nnLeft=5\nnTop=6\n\n[Options]\nMaxBmp=0\n");
+}
+
+TEST_F(ProfileWrite, AFailedSaveLeavesTheFileAsItWasAndSaysWhy) {
+    const std::string old = "[Options]\nDigital=0\n";
+    struct Case {
+        const char* name;
+        std::function<void()> arrange;
+        int error;
+        bool needsUser; // permissions do not bind root
+    };
+    const Case cases[] = {
+        {"disk full", [] { mirelo::kernel::SetWriteForTesting(&FullDisk); }, ENOSPC, false},
+        {"read-only file", [&] { chmod(PathOf().c_str(), 0444); }, EACCES, false},
+        {"read-only folder", [&] { chmod(Dir().c_str(), 0555); }, EACCES, true},
+    };
+    for (const Case& c : cases) {
+        if (c.needsUser && geteuid() == 0) continue;
+        WriteFile(old);
+        chmod(PathOf().c_str(), 0600);
+        mirelo::kernel::DiscardProfileCache();
+        EXPECT_TRUE(Put("Options", "Digital", "1"));
+        c.arrange();
+        EXPECT_FALSE(Flush()) << c.name;
+        mirelo::kernel::SetWriteForTesting(nullptr);
+        const auto error = mirelo::kernel::LastProfileError();
+        EXPECT_EQ(error.error, c.error) << c.name;
+        EXPECT_EQ(error.path, PathOf()) << c.name;
+        chmod(Dir().c_str(), 0700);
+        EXPECT_EQ(ReadFile(), old) << c.name;
+        EXPECT_EQ(StrayFiles(Dir()), 0) << c.name;
+    }
+}
+
+TEST_F(ProfileWrite, ADanglingLinkStaysALinkAndItsTargetIsMade) {
+    std::filesystem::create_directories(Dir());
+    fs::create_symlink("../dotfiles/mirelo.ini", PathOf());
+    std::filesystem::create_directories(root_ + "/dotfiles");
+    EXPECT_TRUE(Put("Options", "Digital", "1"));
+    EXPECT_TRUE(Flush());
+    EXPECT_TRUE(fs::is_symlink(PathOf()));
+    EXPECT_EQ(ReadFile(), "[Options]\nDigital=1\n");
+    EXPECT_TRUE(fs::is_regular_file(root_ + "/dotfiles/mirelo.ini"));
+}
+
+TEST_F(ProfileWrite, ASaveRemovesTheLeftoversOfKilledSavesOnly) {
+    WriteFile("[Options]\nDigital=0\n");
+    WriteFile("half", ".mirelo.ini.AbC123");
+    WriteFile("fresh", ".mirelo.ini.XyZ789");
+    WriteFile("not ours", ".other.ini.AbC123");
+    const auto old = fs::file_time_type::clock::now() - std::chrono::minutes(5);
+    fs::last_write_time(PathOf(".mirelo.ini.AbC123"), old);
+    fs::last_write_time(PathOf(".other.ini.AbC123"), old);
+    EXPECT_TRUE(Put("Options", "Digital", "1"));
+    EXPECT_TRUE(Flush());
+    EXPECT_FALSE(fs::exists(PathOf(".mirelo.ini.AbC123")));
+    EXPECT_TRUE(fs::exists(PathOf(".mirelo.ini.XyZ789"))) << "a save may still be writing it";
+    EXPECT_TRUE(fs::exists(PathOf(".other.ini.AbC123")));
 }
 
 TEST_F(ProfileWrite, FlushProfilesCommitsEveryFileAndNothingTwice) {
