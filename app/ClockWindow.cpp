@@ -116,7 +116,7 @@ void TClockWindow::SetupWindow() {
 }
 
 bool TClockWindow::CanClose() {
-    SaveSettings();
+    SaveOrAsk();
     return true;
 }
 

@@ -34,8 +34,8 @@ class TClockWindow : public TFrameWindow {
 
     bool CanClose() override;
 
-    // Shared with the other parts of the system.
-    void SaveSettings();
+    // Shared with the other parts of the system. SaveSettings says whether the file was written.
+    bool SaveSettings();
     void UpdateFaceGeometry();
     void FitWindowToPicture();
     void ToggleAlwaysOnTop();
@@ -120,6 +120,7 @@ class TClockWindow : public TFrameWindow {
     void SetFaceRect();
     void RestoreSavedGeometry();
     void ReadOptions();
+    void SaveOrAsk();
 
     DECLARE_RESPONSE_TABLE(TClockWindow);
 };

@@ -131,7 +131,7 @@ void TClockWindow::ToggleAlwaysOnTop() {
 
 void TClockWindow::RestartWithToggledFrame() {
     noFrame = noFrame ? 0 : 1;
-    SaveSettings();
+    SaveOrAsk();
     WinExec("mirelo", SW_SHOW);
     ShutDownWindow(0);
 }

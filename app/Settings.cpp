@@ -1,8 +1,12 @@
 #include "ClockWindow.h"
 
 #include "platform/kernel/Profile.h"
+#include "platform/owl/Application.h"
+#include "platform/owl/MessageBox.h"
 #include "timefmt/SystemTime.h"
 
+#include <cstring>
+#include <string>
 
 namespace {
 
@@ -36,7 +40,7 @@ void TClockWindow::ReadOptions() {
         this->*f.field = GetPrivateProfileInt("Options", f.key, 0, SettingsFile) != 0 ? 1 : 0;
 }
 
-void TClockWindow::SaveSettings() {
+bool TClockWindow::SaveSettings() {
     WriteInt("Window", "nLeft", Attr.X);
     WriteInt("Window", "nTop", Attr.Y);
     WriteInt("Window", "nWidth", Attr.W);
@@ -80,5 +84,19 @@ void TClockWindow::SaveSettings() {
     WriteInt("Visual", "ShowFace", visual.showFace);
 
     // One atomic commit for the whole save.
-    WritePrivateProfileString(nullptr, nullptr, nullptr, SettingsFile);
+    return WritePrivateProfileString(nullptr, nullptr, nullptr, SettingsFile) != FALSE;
+}
+
+void TClockWindow::SaveOrAsk() {
+    // A save that fails is told: the user may free space or fix the folder and try again. When
+    // the session is ending the box becomes a line on standard error.
+    while (!SaveSettings()) {
+        const mirelo::kernel::ProfileError e = mirelo::kernel::LastProfileError();
+        const std::string text =
+            "Cannot save the settings to " + e.path + ": " + std::strerror(e.error) + ".";
+        const TApplication* app = GetApplication();
+        if (MessageBox(GetHandle(), text.c_str(), app ? app->GetName() : "", MB_RETRYCANCEL) !=
+            IDRETRY)
+            return;
+    }
 }

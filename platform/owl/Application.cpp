@@ -1,6 +1,7 @@
 #include "Application.h"
 
 #include "Platform.h"
+#include "Session.h"
 
 #include <cassert>
 #include <clocale>
@@ -37,8 +38,9 @@ int TApplication::Run() {
     if (!mainWindow_ || !mainWindow_->Create()) return 1;
     mainWindow_->Show(nCmdShow);
     platform->watchSession(*mainWindow_);
-    int code = platform->run();
-    return code;
+    const int code = platform->run();
+    // A question no one could answer at the session's end: the run did not end as it should.
+    return code == 0 && mirelo::owl::SessionLeftQuestions() ? 1 : code;
 }
 
 void TApplication::MainWindowDestroyed(int code) {

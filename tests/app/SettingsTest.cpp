@@ -1,9 +1,12 @@
 #include "ClockFixture.h"
 
+#include "platform/owl/MessageBox.h"
+#include "platform/owl/Session.h"
 #include "timefmt/SystemTime.h"
 
 #include <algorithm>
 #include <cstring>
+#include <filesystem>
 
 namespace {
 
@@ -205,4 +208,31 @@ TEST_F(ClockFixture, EveryCloseSavesTheSameFile) {
     const std::string first = ReadFile("mirelo.ini");
     w.CanClose();
     EXPECT_EQ(ReadFile("mirelo.ini"), first);
+}
+
+TEST_F(ClockFixture, AFailedSaveAsksAndRetriesOrEndsWithoutSaving) {
+    TClockWindow& w = Start();
+    const std::string path = dir_ + "/mirelo/mirelo.ini";
+    std::filesystem::create_directories(path); // a folder where the file should be
+    mirelo::owl::ClearShownMessageBoxes();
+    mirelo::owl::QueueMessageBoxAnswer(IDRETRY);
+    mirelo::owl::QueueMessageBoxAnswer(IDCANCEL);
+    EXPECT_TRUE(w.CanClose());
+    const auto& boxes = mirelo::owl::ShownMessageBoxes();
+    ASSERT_EQ(boxes.size(), 2u) << "asked, retried, asked again, cancelled";
+    EXPECT_EQ(boxes[0].type, MB_RETRYCANCEL);
+    EXPECT_EQ(boxes[0].text, "Cannot save the settings to " + path + ": Is a directory.");
+    EXPECT_EQ(boxes[0].caption, "");
+    EXPECT_TRUE(std::filesystem::is_directory(path));
+
+    // Once the session is ending no one can answer: no box, and the run ends with status 1.
+    mirelo::owl::ClearShownMessageBoxes();
+    mirelo::owl::SetSessionEnding(true);
+    testing::internal::CaptureStderr();
+    EXPECT_TRUE(w.CanClose());
+    const std::string said = testing::internal::GetCapturedStderr();
+    EXPECT_TRUE(mirelo::owl::SessionLeftQuestions());
+    mirelo::owl::SetSessionEnding(false);
+    EXPECT_TRUE(mirelo::owl::ShownMessageBoxes().empty());
+    EXPECT_EQ(said, "mirelo: Cannot save the settings to " + path + ": Is a directory.\n");
 }

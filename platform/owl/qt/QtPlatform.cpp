@@ -29,17 +29,22 @@ QScreen* primary() {
 
 } // namespace
 
-QtPlatform::QtPlatform() {
+QtPlatform::QtPlatform() : session_(std::make_unique<SessionWatch>(*this)) {
     // A modal box runs its own loop, in which the clock keeps ticking and painting.
-    SetMessageBoxHandler([](HWND owner, const char* text, const char* caption, UINT) {
+    SetMessageBoxHandler([this](HWND owner, const char* text, const char* caption, UINT type) {
         QWidget* parent = owner ? QtWindow::WidgetOf(*owner) : nullptr;
+        const bool question = (type & MB_TYPEMASK) == MB_RETRYCANCEL;
         QMessageBox box(QMessageBox::NoIcon, QString::fromUtf8(caption), QString::fromUtf8(text),
-                        QMessageBox::Ok, parent);
+                        question ? QMessageBox::Retry | QMessageBox::Cancel : QMessageBox::Ok,
+                        parent);
         box.setWindowIcon(ToQIcon(ProgramIcon()));
         box.winId();
         SetX11Names(box.windowHandle(), caption);
-        box.exec();
-        return 1; // IDOK
+        ++modalDepth_;
+        const int answer = box.exec();
+        --modalDepth_;
+        if (!question) return IDOK;
+        return answer == QMessageBox::Retry ? IDRETRY : IDCANCEL;
     });
 }
 
@@ -54,7 +59,10 @@ std::unique_ptr<WindowBackend> QtPlatform::createWindow(WindowCore& core) {
 }
 
 int QtPlatform::run() {
-    return QApplication::exec();
+    running_ = true;
+    const int code = QApplication::exec();
+    running_ = false;
+    return code;
 }
 
 void QtPlatform::quit(int code) {
@@ -106,7 +114,7 @@ RECT QtPlatform::workArea() const {
 }
 
 void QtPlatform::watchSession(TWindow& mainWindow) {
-    session_ = std::make_unique<SessionWatch>(mainWindow);
+    session_->watch(mainWindow);
 }
 
 } // namespace mirelo::owl

@@ -27,6 +27,9 @@ class QtPlatform : public Platform {
     RECT workArea() const override;
     void watchSession(TWindow& mainWindow) override;
 
+    // The main loop runs, and no modal loop inside it: a window may be closed now.
+    bool atTopLevel() const { return running_ && modalDepth_ == 0; }
+
     // The last frame a window manager gave a window of ours, or a guess before any.
     FrameMargins frameEstimate() const { return frameEstimate_; }
     void learnFrame(const FrameMargins& frame) { frameEstimate_ = frame; }
@@ -35,6 +38,8 @@ class QtPlatform : public Platform {
     std::unique_ptr<SessionWatch> session_;
     FrameMargins frameEstimate_{1, 24, 1, 1, false};
     int windowCount_ = 0;
+    bool running_ = false;
+    int modalDepth_ = 0;
 };
 
 } // namespace mirelo::owl

@@ -2,14 +2,18 @@
 
 #include "X11.h"
 
+#include "QtPlatform.h"
 #include "platform/kernel/Profile.h"
 #include "platform/owl/Messages.h"
+#include "platform/owl/Session.h"
 #include "platform/owl/Window.h"
 #include "platform/owl/WindowCore.h"
 
+#include <QApplication>
 #include <QFileSystemWatcher>
 #include <QSocketNotifier>
 #include <QTimer>
+#include <QWidget>
 
 #include <csignal>
 #include <cstdlib>
@@ -38,8 +42,9 @@ void OnExit() {
     watchedWindow = nullptr;
     // As at a session end: CanClose saves. Nothing of the toolkit is touched any more, and its
     // static objects are not destroyed: the connection they would use is gone.
+    SetSessionEnding(true);
     window->CanClose();
-    std::_Exit(0);
+    std::_Exit(SessionLeftQuestions() ? 1 : 0);
 }
 
 void OnSessionSignal(int) {
@@ -56,7 +61,7 @@ long long Stamp(const std::string& path) {
 
 } // namespace
 
-SessionWatch::SessionWatch(TWindow& mainWindow) : window_(mainWindow) {
+SessionWatch::SessionWatch(QtPlatform& platform) : platform_(platform) {
     if (signalPipe[0] < 0 && pipe2(signalPipe, O_CLOEXEC | O_NONBLOCK) != 0) return;
     notifier_ = std::make_unique<QSocketNotifier>(signalPipe[0], QSocketNotifier::Read);
     connect(notifier_.get(), &QSocketNotifier::activated, this, [this] { onSignal(); });
@@ -66,6 +71,10 @@ SessionWatch::SessionWatch(TWindow& mainWindow) : window_(mainWindow) {
     sa.sa_flags = SA_RESTART;
     for (int sig : {SIGTERM, SIGHUP, SIGINT})
         sigaction(sig, &sa, nullptr);
+}
+
+void SessionWatch::watch(TWindow& mainWindow) {
+    window_ = &mainWindow;
     // Registered now, after everything the settings need was made, so it runs before that goes.
     static const bool registered = std::atexit(OnExit) == 0;
     (void)registered;
@@ -86,7 +95,19 @@ void SessionWatch::onSignal() {
     char buf[16];
     while (read(signalPipe[0], buf, sizeof buf) > 0) {
     }
-    DeliverMessage(window_, WM_CLOSE, 0, 0);
+    SetSessionEnding(true);
+    // A box or dialog waiting for an answer closes; the window closes once its loop is done.
+    if (QWidget* modal = QApplication::activeModalWidget()) modal->close();
+    closeWhenAtTopLevel();
+}
+
+void SessionWatch::closeWhenAtTopLevel() {
+    if (window_ && platform_.atTopLevel()) {
+        DeliverMessage(*window_, WM_CLOSE, 0, 0);
+        return;
+    }
+    if (QWidget* modal = QApplication::activeModalWidget()) modal->close();
+    QTimer::singleShot(10, this, [this] { closeWhenAtTopLevel(); });
 }
 
 void SessionWatch::startWatchingWinIni() {
@@ -119,7 +140,7 @@ void SessionWatch::onDirectoryChanged() {
     if (stamp == winIniStamp_) return;
     winIniStamp_ = stamp;
     static const char intl[] = "intl";
-    DeliverMessage(window_, WM_WININICHANGE, 0, reinterpret_cast<LPARAM>(intl));
+    if (window_) DeliverMessage(*window_, WM_WININICHANGE, 0, reinterpret_cast<LPARAM>(intl));
 }
 
 } // namespace mirelo::owl

@@ -17,18 +17,25 @@ class TWindow;
 
 namespace mirelo::owl {
 
+class QtPlatform;
+
 class SessionWatch : public QObject {
     Q_OBJECT
   public:
-    explicit SessionWatch(TWindow& mainWindow);
+    // Takes the signals from now on, before anything can show a box or wait.
+    explicit SessionWatch(QtPlatform& platform);
     ~SessionWatch() override;
+    // The main window, which a session end closes; its settings folder is watched from now on.
+    void watch(TWindow& mainWindow);
 
   private:
     void onSignal();
+    void closeWhenAtTopLevel();
     void startWatchingWinIni();
     void onDirectoryChanged();
 
-    TWindow& window_;
+    QtPlatform& platform_;
+    TWindow* window_ = nullptr;
     std::unique_ptr<QSocketNotifier> notifier_;
     std::unique_ptr<QFileSystemWatcher> watcher_;
     std::string winIniPath_;
