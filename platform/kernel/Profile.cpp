@@ -67,10 +67,6 @@ struct CachedFile {
     ProfileText text;
     FileStamp stamp;
     bool dirty = false;
-    // The file exists but could not be read as a regular file: writing it would lose what it
-    // holds, so its flushes fail and it stays as it is.
-    bool unreadable = false;
-    int loadError = 0;
     // What the run saw of each key: the first value it read (or the default it got), or what
     // the file held when the run first wrote it. A save writes only keys whose values differ
     // from it, so that a hand edit or a second clock's save made meanwhile is kept.
@@ -139,8 +135,6 @@ void Load(CachedFile& file) {
     FileRead r = ReadProfileFile(file.path);
     file.text = std::move(r.text);
     file.stamp = r.stamp;
-    file.loadError = r.error;
-    file.unreadable = r.error != 0;
 }
 
 bool MakeDirectories(const std::string& path) {
@@ -203,7 +197,6 @@ bool Commit(CachedFile& file) {
         file.writes.clear(); // all of them already in the file
         return true;
     }
-    if (file.unreadable) return Fail(file.path, file.loadError);
     if (Parent(file.path) == SettingsDirectory() && !MakeDirectories(Parent(file.path)))
         return Fail(file.path, errno);
     const std::string target = ResolveLinks(file.path);
