@@ -332,14 +332,53 @@ const char* describe(BmpError error) {
     return "unknown error";
 }
 
-BmpResult decodeBmp(std::span<const std::uint8_t> file) {
+namespace {
+
+// A whole file, or its first bytes: fileSize is the file's own size, which the size its header
+// gives may not pass.
+BmpResult decodeBmpFile(std::span<const std::uint8_t> file, std::uintmax_t fileSize) {
     const Bytes in(file);
     if (in.size() < 2 || file[0] != 'B' || file[1] != 'M')
         return {std::nullopt, BmpError::BadSignature};
     if (in.size() < fileHeaderSize) return {std::nullopt, BmpError::Truncated};
     // A smaller size is common (some writers put the header size there) and harmless.
-    if (in.u32(2) > in.size()) return {std::nullopt, BmpError::BadFileSize};
+    if (in.u32(2) > fileSize) return {std::nullopt, BmpError::BadFileSize};
     return decodeDib(in, fileHeaderSize, in.u32(10));
+}
+
+// How much of a file its headers say the picture takes, from its first bytes; the headers are
+// checked first, so a file that is no picture costs no more than them.
+struct Declared {
+    BmpError error = BmpError::None;
+    std::uintmax_t bytes = 0;
+};
+
+Declared declaredBytes(std::span<const std::uint8_t> head, std::uintmax_t fileSize) {
+    const Bytes in(head);
+    if (in.size() < 2 || head[0] != 'B' || head[1] != 'M') return {BmpError::BadSignature};
+    if (in.size() < fileHeaderSize) return {BmpError::Truncated};
+    Header h;
+    if (BmpError e = readHeader(in, fileHeaderSize, h); e != BmpError::None) return {e};
+    if (BmpError e = checkHeader(h); e != BmpError::None) return {e};
+    const std::uintmax_t masks = h.compression == BI_BITFIELDS && h.size == infoHeaderSize ? 12 : 0;
+    const std::uintmax_t colours =
+        h.bitCount <= 8 ? (h.clrUsed ? h.clrUsed : (1u << h.bitCount)) : h.clrUsed;
+    const std::uintmax_t headers =
+        fileHeaderSize + h.size + masks + std::min<std::uintmax_t>(colours, 1u << 16) * 4;
+    const std::uintmax_t offset = in.u32(10) ? in.u32(10) : headers;
+    const std::uintmax_t height = std::uintmax_t(h.height < 0 ? -h.height : h.height);
+    const std::uintmax_t rows = DibImage::strideFor(int(h.width), h.bitCount) * height;
+    const bool rle = h.compression == BI_RLE8 || h.compression == BI_RLE4;
+    // RLE data without a size runs to the end of the file, which is then all read.
+    const std::uintmax_t pixels =
+        rle ? (h.sizeImage ? h.sizeImage : fileSize) : std::max<std::uintmax_t>(rows, h.sizeImage);
+    return {BmpError::None, std::max(headers, offset + pixels)};
+}
+
+} // namespace
+
+BmpResult decodeBmp(std::span<const std::uint8_t> file) {
+    return decodeBmpFile(file, file.size());
 }
 
 BmpResult decodePackedDib(std::span<const std::uint8_t> dib) {
@@ -355,19 +394,35 @@ BmpResult readBmpFile(const std::string& path) {
     struct stat st {};
     if (::fstat(fd.get(), &st) != 0) return fail(BmpError::CannotOpen);
     if (!S_ISREG(st.st_mode)) return fail(BmpError::NotRegularFile);
-    if (std::uintmax_t(st.st_size) > maxBmpFileBytes) return fail(BmpError::FileTooLarge);
+    const std::uintmax_t fileSize = std::uintmax_t(st.st_size);
 
-    std::vector<std::uint8_t> data(std::size_t(st.st_size));
-    std::size_t got = 0;
-    while (got < data.size()) {
-        ssize_t n = ::read(fd.get(), data.data() + got, data.size() - got);
-        if (n < 0 && errno == EINTR) continue;
-        if (n < 0) return fail(BmpError::CannotOpen);
-        if (n == 0) break; // the file shrank while we read it
-        got += std::size_t(n);
-    }
-    data.resize(got);
-    return decodeBmp(data);
+    std::vector<std::uint8_t> data;
+    // Reads up to `size` bytes of the file in all; false when a read fails.
+    auto readUpTo = [&](std::size_t size) {
+        std::size_t got = data.size();
+        data.resize(size);
+        while (got < data.size()) {
+            ssize_t n = ::read(fd.get(), data.data() + got, data.size() - got);
+            if (n < 0 && errno == EINTR) continue;
+            if (n < 0) return false;
+            if (n == 0) break; // the file shrank while we read it
+            got += std::size_t(n);
+        }
+        data.resize(got);
+        return true;
+    };
+    // The headers, the masks and a colour table of 256 entries fit in the first bytes.
+    constexpr std::size_t headBytes = fileHeaderSize + v5HeaderSize + 12 + 256 * 4;
+    if (!readUpTo(std::size_t(std::min<std::uintmax_t>(fileSize, headBytes))))
+        return fail(BmpError::CannotOpen);
+    const Declared declared = declaredBytes(data, fileSize);
+    if (declared.error != BmpError::None) return fail(declared.error);
+    // No more than the picture takes: a large file with a small header costs its header only.
+    const std::uintmax_t wanted = std::min(declared.bytes, fileSize);
+    if (wanted > maxBmpFileBytes) return fail(BmpError::FileTooLarge);
+    if (!readUpTo(std::size_t(std::max<std::uintmax_t>(wanted, data.size()))))
+        return fail(BmpError::CannotOpen);
+    return decodeBmpFile(data, fileSize);
 }
 
 } // namespace mirelo::gdi

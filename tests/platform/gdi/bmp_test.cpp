@@ -559,6 +559,28 @@ class TempDir {
 
 } // namespace
 
+TEST(BmpFileRead, ReadsNoMoreThanThePictureItsHeaderDeclares) {
+    TempDir dir;
+    // A 2 x 2 picture followed by 64 MB of anything: the picture is read, the rest is not.
+    const fs::path padded = dir.path() / "padded.bmp";
+    const std::vector<std::uint8_t> bytes = BmpFile{}.bytes();
+    std::ofstream(padded, std::ios::binary)
+        .write(reinterpret_cast<const char*>(bytes.data()), long(bytes.size()));
+    fs::resize_file(padded, 64 << 20);
+    BmpResult r = readBmpFile(padded.string());
+    ASSERT_TRUE(r);
+    EXPECT_EQ(r.image->width(), 2);
+
+    // A header that declares more pixels than the file holds: refused.
+    const fs::path shortFile = dir.path() / "short.bmp";
+    BmpFile f;
+    f.width = 1920, f.height = 1080, f.bitCount = 24, f.clrUsed = 0, f.colors.clear();
+    const std::vector<std::uint8_t> head = f.bytes();
+    std::ofstream(shortFile, std::ios::binary)
+        .write(reinterpret_cast<const char*>(head.data()), long(head.size()));
+    EXPECT_EQ(readBmpFile(shortFile.string()).error, BmpError::Truncated);
+}
+
 TEST(BmpFileRead, OpensOnlyRegularFilesOfSaneSize) {
     TempDir dir;
     const fs::path good = dir.path() / "good.bmp";
@@ -576,6 +598,16 @@ TEST(BmpFileRead, OpensOnlyRegularFilesOfSaneSize) {
         std::ofstream(big, std::ios::binary).write("BM", 2);
         fs::resize_file(big, maxBmpFileBytes + 1); // sparse: takes no disk
     }
+    // A header that declares more than any picture may be: refused before the pixels are read.
+    const fs::path huge = dir.path() / "huge.bmp";
+    {
+        BmpFile f;
+        f.width = 40000, f.height = 40000, f.bitCount = 32, f.clrUsed = 0, f.colors.clear();
+        const std::vector<std::uint8_t> bytes = f.bytes();
+        std::ofstream(huge, std::ios::binary)
+            .write(reinterpret_cast<const char*>(bytes.data()), long(bytes.size()));
+        fs::resize_file(huge, maxBmpFileBytes + 1);
+    }
     struct Case {
         std::string path;
         BmpError expected;
@@ -586,7 +618,8 @@ TEST(BmpFileRead, OpensOnlyRegularFilesOfSaneSize) {
         {dir.path().string(), BmpError::NotRegularFile},
         {fifo.string(), BmpError::NotRegularFile}, // without a writer: must not block
         {"/dev/zero", BmpError::NotRegularFile},
-        {big.string(), BmpError::FileTooLarge},
+        {big.string(), BmpError::BadHeaderSize}, // its header is read, not the rest
+        {huge.string(), BmpError::BadSize},
     };
     for (const Case& c : cases)
         EXPECT_EQ(readBmpFile(c.path).error, c.expected) << c.path;
