@@ -84,6 +84,12 @@ bool ReplaceFile(const std::string& path, std::string_view data, mode_t mode) {
     return true;
 }
 
+void RemoveStaleTemporaries(const std::string& path) {
+    const std::size_t slash = path.rfind('/');
+    RemoveLeftovers(slash == std::string::npos ? "." : path.substr(0, slash),
+                    slash == std::string::npos ? path : path.substr(slash + 1));
+}
+
 void SetRenameForTesting(RenameFunction rename) {
     renameStep = rename ? rename : &::rename;
 }

@@ -13,6 +13,10 @@ namespace mirelo::kernel {
 // their rename, older than a minute, are removed first.
 bool ReplaceFile(const std::string& path, std::string_view data, mode_t mode);
 
+// Removes the temporary files of earlier saves of path that were killed before their rename,
+// once they are older than a minute (no save can still be writing them).
+void RemoveStaleTemporaries(const std::string& path);
+
 // Tests make the final rename or the writes fail here; nullptr restores rename(2), write(2).
 using RenameFunction = int (*)(const char* from, const char* to);
 void SetRenameForTesting(RenameFunction rename);

@@ -195,6 +195,7 @@ ProfileText Merge(const CachedFile& file, ProfileText now) {
 bool Commit(CachedFile& file) {
     if (!file.dirty) {
         file.writes.clear(); // all of them already in the file
+        RemoveStaleTemporaries(ResolveLinks(file.path));
         return true;
     }
     if (Parent(file.path) == SettingsDirectory() && !MakeDirectories(Parent(file.path)))

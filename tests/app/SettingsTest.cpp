@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
 
 namespace {
 
@@ -235,4 +236,20 @@ TEST_F(ClockFixture, AFailedSaveAsksAndRetriesOrEndsWithoutSaving) {
     mirelo::owl::SetSessionEnding(false);
     EXPECT_TRUE(mirelo::owl::ShownMessageBoxes().empty());
     EXPECT_EQ(said, "mirelo: Cannot save the settings to " + path + ": Is a directory.\n");
+}
+
+TEST_F(ClockFixture, AHandEditMadeWhileTheClockRunsIsKeptBesideTheRunsChanges) {
+    WriteFile("mirelo.ini", "[Options]\nDigital=0\n[Visual]\nCaption=Desk\n");
+    TClockWindow& w = Start();
+    w.digital = 1; // the run's change
+    {
+        // The user (or a second clock) changes the caption meanwhile.
+        std::ofstream(dir_ + "/mirelo/mirelo.ini", std::ios::binary)
+            << "[Options]\nDigital=0\n[Visual]\nCaption=Kitchen\nMyKey=mine\n";
+    }
+    Close();
+    EXPECT_EQ(Saved("Options", "Digital"), "1");
+    EXPECT_EQ(Saved("Visual", "Caption"), "Kitchen");
+    EXPECT_EQ(Saved("Visual", "MyKey"), "mine");
+    EXPECT_EQ(Saved("Window", "nLeft"), "40") << "the keys the file lacked are written";
 }
