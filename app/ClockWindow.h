@@ -64,8 +64,41 @@ class TClockWindow : public TFrameWindow {
     bool EvQueryNewPalette();
     void EvSetFocus(HWND lost);
 
-    // Command handlers.
+    // Mouse and keyboard.
+    void EvLButtonDown(UINT keys, const POINT& point);
+    void EvMouseMove(UINT keys, const POINT& point);
+    void EvLButtonUp(UINT keys, const POINT& point);
+    void EvKeyDown(UINT key, UINT repeat, UINT flags);
+    void EvKeyUp(UINT key, UINT repeat, UINT flags);
+    void EvLButtonDblClk(UINT keys, const POINT& point);
+    void EvNCLButtonDblClk(UINT hitTest, const POINT& point);
+    UINT EvNCHitTest(const POINT& screenPoint);
+    void EvRButtonDown(UINT keys, const POINT& point);
+    void EvNCRButtonDown(UINT hitTest, const POINT& point);
+
+    // Command handlers and enablers.
+    void CmExit();
+    void CmHelpContents();
+    void CmAnalog();
+    void CmDigital();
+    void CmIconClock();
     void CmForcePalette();
+    void CmVisual();
+    void CmAlarm();
+    void CmAbout();
+    void CeMax(TCommandEnabler& ce);
+    void CeNoTitle(TCommandEnabler& ce);
+    void CeIconClock(TCommandEnabler& ce);
+    void CeAnalog(TCommandEnabler& ce);
+    void CeAlwaysOnTop(TCommandEnabler& ce);
+    void CeDigital(TCommandEnabler& ce);
+    void CeForcePalette(TCommandEnabler& ce);
+
+    // The picture commands.
+    void OpenPicture();
+    void ClearPicture();
+    void PastePicture();
+    void CanPastePicture(TCommandEnabler& ce);
 
     // Run-time state: flags are 0 or 1, coordinates and sizes 16-bit pixels.
     DWORD rop = 0;
@@ -109,8 +142,9 @@ class TClockWindow : public TFrameWindow {
     std::int16_t tracking = 0;
     TVisualSettings visual;
     std::unique_ptr<TEventTable> eventTable;
-    TRingLog ringLog;                // alarms rung in this run
-    std::unique_ptr<TIcon> dragIcon; // answered to WM_QUERYDRAGICON
+    TRingLog ringLog;                     // alarms rung in this run
+    std::int64_t previousTickMinute = -1; // local minutes since 1970 at the last tick; -1 before it
+    std::unique_ptr<TIcon> dragIcon;      // answered to WM_QUERYDRAGICON
 
   protected:
     void SetupWindow() override;

@@ -4,6 +4,7 @@
 #include "resources/BmpFile.h"
 #include "resources/FaceMarks.h"
 #include "resources/Icons.h"
+#include "resources/Menus.h"
 
 #include "platform/kernel/Ascii.h"
 
@@ -93,4 +94,5 @@ void MakeOne(LPCSTR name, bool icon) {
 
 void RegisterProgramResources() {
     mirelo::gdi::SetResourceMaker(&MakeOne);
+    mirelo::resources::RegisterProgramMenus();
 }

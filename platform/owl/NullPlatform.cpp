@@ -2,6 +2,8 @@
 
 #include "Messages.h"
 
+#include <utility>
+
 namespace mirelo::owl {
 
 namespace {
@@ -42,9 +44,20 @@ void NullWindowBackend::setIcon(std::span<const IconImage> images) {
     ++iconsSet;
 }
 
-int NullWindowBackend::setMenuBar(bool present) {
-    menuBar = present;
-    return present ? metrics.cyMenu : 0;
+int NullWindowBackend::setMenuBar(const MenuItem* bar) {
+    menuBar = bar != nullptr;
+    menuBarItems = bar;
+    return bar ? metrics.cyMenu : 0;
+}
+
+UINT NullWindowBackend::trackPopup(const MenuItem& popup, POINT screen) {
+    popups.push_back({&popup, screen});
+    return std::exchange(popupChoice, 0);
+}
+
+void NullWindowBackend::runPosted() {
+    for (auto tasks = std::exchange(posted, {}); auto& task : tasks)
+        task();
 }
 
 void NullWindowBackend::destroy() {

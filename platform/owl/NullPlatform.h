@@ -31,7 +31,9 @@ class NullWindowBackend : public WindowBackend {
     void setGeometry(const RECT& outer, SIZE) override { rect = outer, ++geometryRequests; }
     void setState(ShowState s, bool v) override { state = s, visible = v; }
     void setTopmost(bool on) override { topmost = on; }
-    int setMenuBar(bool present) override;
+    int setMenuBar(const MenuItem* bar) override;
+    UINT trackPopup(const MenuItem& popup, POINT screen) override;
+    void post(std::function<void()> task) override { posted.push_back(std::move(task)); }
     void destroy() override;
     void resizeSurface(gdi::Surface& surface, int width, int height, bool) override {
         surface.resize(width, height);
@@ -46,6 +48,8 @@ class NullWindowBackend : public WindowBackend {
     // Runs the WM_PAINT that invalidation asked for, as a message loop would.
     bool paintPending() const { return core.paintPending(); }
     void runPendingPaint();
+    // Runs what was posted, oldest first.
+    void runPosted();
 
     WindowCore& core;
     NullMetrics metrics;
@@ -57,6 +61,14 @@ class NullWindowBackend : public WindowBackend {
     ShowState state = ShowState::Normal;
     bool visible = false, topmost = false, destroyed = false;
     bool menuBar = false, captured = false;
+    const MenuItem* menuBarItems = nullptr;
+    struct Popup {
+        const MenuItem* menu;
+        POINT at;
+    };
+    std::vector<Popup> popups; // every pop-up shown, oldest first
+    UINT popupChoice = 0;      // what the user chooses in the next pop-up
+    std::vector<std::function<void()>> posted;
     bool paintScheduled = false;
     bool cursorClipped = false;
     RECT cursorClip{};

@@ -2,6 +2,7 @@
 
 #include "Application.h"
 #include "DC.h"
+#include "Menu.h"
 #include "Platform.h"
 
 #include <algorithm>
@@ -207,6 +208,8 @@ mirelo::gdi::Surface& TWindow::ClientSurface() {
 TFrameWindow::TFrameWindow(TWindow* parent, const char* title, TWindow*, bool, void*)
     : TWindow(parent, title) {}
 
+TFrameWindow::~TFrameWindow() = default;
+
 void TFrameWindow::AssignMenu(const char* menuName) {
     menuName_ = menuName ? menuName : "";
 }
@@ -217,5 +220,7 @@ void TFrameWindow::SetIcon(TApplication*, const char*) {
 
 void TFrameWindow::SetupWindow() {
     TWindow::SetupWindow();
-    if (auto* core = Core()) core->setMenuBar(!menuName_.empty());
+    if (menuName_.empty()) return;
+    menu_ = std::make_unique<TMenu>(nullptr, menuName_.c_str());
+    if (auto* core = Core(); core && menu_->IsValid()) core->setMenuBar(*menu_);
 }

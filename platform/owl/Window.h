@@ -12,6 +12,7 @@
 
 class TApplication;
 class TDC;
+class TMenu;
 
 inline const HWND HWND_TOP = nullptr;
 inline const HWND HWND_TOPMOST = reinterpret_cast<HWND>(-1);
@@ -23,11 +24,12 @@ class TCommandEnabler {
     explicit TCommandEnabler(UINT id) : Id(id) {}
     enum { Unchecked = 0, Checked = 1 };
     void Enable(bool enable = true) { enabled = enable; }
-    void SetCheck(int state) { checked = state; }
+    void SetCheck(int state) { checked = state, checkSet = true; }
 
     const UINT Id;
     bool enabled = true;
     int checked = Unchecked;
+    bool checkSet = false; // the item shows a check state at all
 };
 
 class TWindow {
@@ -114,6 +116,7 @@ class TFrameWindow : public TWindow {
   public:
     TFrameWindow(TWindow* parent, const char* title, TWindow* clientWnd = nullptr,
                  bool shrinkToClient = false, void* module = nullptr);
+    ~TFrameWindow() override;
 
     // Gives the frame a menu bar built from the named menu resource.
     void AssignMenu(const char* menuName);
@@ -126,4 +129,5 @@ class TFrameWindow : public TWindow {
 
   private:
     std::string menuName_;
+    std::unique_ptr<TMenu> menu_;
 };

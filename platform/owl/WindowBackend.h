@@ -8,11 +8,14 @@
 #include "platform/kernel/WinDef.h"
 
 #include <cstdint>
+#include <functional>
 #include <span>
 #include <string>
 #include <vector>
 
 namespace mirelo::owl {
+
+struct MenuItem;
 
 enum class ShowState { Normal, Minimized, Maximized };
 
@@ -45,8 +48,15 @@ class WindowBackend {
     virtual void setGeometry(const RECT& outer, SIZE client) = 0;
     virtual void setState(ShowState state, bool visible) = 0;
     virtual void setTopmost(bool topmost) = 0;
-    // Shows or drops the menu bar; returns its height.
-    virtual int setMenuBar(bool present) = 0;
+    // Shows the menu bar of these pop-ups (null: none); returns its height. When one of its
+    // menus opens, the core's commandState gives each item's state; a chosen item goes to the
+    // core's deliver() as WM_COMMAND.
+    virtual int setMenuBar(const MenuItem* bar) = 0;
+    // Shows the pop-up's items at the screen point until one is chosen or the menu is left;
+    // returns the chosen command, or 0.
+    virtual UINT trackPopup(const MenuItem& popup, POINT screen) = 0;
+    // Runs the task when the queue has nothing else to do.
+    virtual void post(std::function<void()> task) = 0;
     virtual void destroy() = 0;
 
     // Gives the client surface pixels for width x height (their content is undefined);

@@ -190,8 +190,8 @@ void WindowCore::setTopmost(bool topmost) {
     backend_->setTopmost(topmost);
 }
 
-void WindowCore::setMenuBar(bool present) {
-    const int height = backend_->setMenuBar(present);
+void WindowCore::setMenuBar(const MenuItem* bar) {
+    const int height = backend_->setMenuBar(bar);
     if (height == menuHeight_) return;
     menuHeight_ = height;
     // Before the first show nobody has been told a size yet; afterwards it is a size change.
@@ -205,6 +205,18 @@ void WindowCore::setMenuBar(bool present) {
     }
     backend_->setGeometry(outer_, client);
     resizeClient(client, state_ == ShowState::Maximized ? SIZE_MAXIMIZED : SIZE_RESTORED);
+}
+
+void WindowCore::trackPopup(const MenuItem& popup, POINT screen) {
+    if (destroyed_) return;
+    if (const UINT id = backend_->trackPopup(popup, screen))
+        backend_->post([this, id] { deliver(WM_COMMAND, id); });
+}
+
+WindowCore::CommandState WindowCore::commandState(UINT id) {
+    TCommandEnabler ce(id);
+    window_.SendMessage(WM_COMMAND_ENABLE, id, reinterpret_cast<LPARAM>(&ce));
+    return {ce.enabled, ce.checkSet, ce.checked == TCommandEnabler::Checked};
 }
 
 void WindowCore::invalidate(bool erase) {

@@ -43,7 +43,9 @@ class WindowCore {
     void moveWindow(const RECT& outer);
     void show(int showCmd);
     void setTopmost(bool topmost);
-    void setMenuBar(bool present);
+    void setMenuBar(const MenuItem* bar);
+    // The command chosen in the pop-up reaches the window as WM_COMMAND once the menu closed.
+    void trackPopup(const MenuItem& popup, POINT screen);
     void invalidate(bool erase);
     void destroy();
 
@@ -69,6 +71,13 @@ class WindowCore {
     void deliver(UINT msg, WPARAM wParam = 0, LPARAM lParam = 0);
     // Shows what drawing damaged; runs after every message.
     void presentDamage();
+    // Asks the window's command enabler of a menu item whether it is enabled and checked.
+    struct CommandState {
+        bool enabled = true;
+        bool checkable = false;
+        bool checked = false;
+    };
+    CommandState commandState(UINT id);
 
   private:
     SIZE clientFor(const RECT& outer) const;

@@ -40,7 +40,7 @@ TEST_F(ClockFixture, FirstStartUsesTheDefaults) {
     EXPECT_EQ(w.visual.font.lfWidth, 10);
     EXPECT_EQ(w.visual.borderSelected, 1);
     for (int row = 0; row < 3; ++row) {
-        EXPECT_STREQ((*w.eventTable)[row].wavFile, "<none>");
+        EXPECT_EQ(std::string((*w.eventTable)[row].wavFile), "<none>");
         EXPECT_EQ((*w.eventTable)[row].enable, 0);
     }
     EXPECT_STREQ((*w.eventTable)[0].name, "Every Hour");

@@ -24,7 +24,15 @@ XML
   e2e_window_manager --config-file "$E2E_DIR/$1.xml"
 }
 
-client_size() { xwininfo -id "$1" | awk '/Width/ {w = $2} /Height/ {h = $2} END {print w "x" h}'; }
+# The client area is the frame's native child window; the menu bar lies above it.
+client_size() {
+  local child best=0 size=
+  for child in $(xwininfo -children -id "$1" | awk '$1 ~ /^0x/ {print $1}'); do
+    read -r w h < <(xwininfo -id "$child" | awk '/Width/ {w = $2} /Height/ {h = $2} END {print w, h}')
+    if [ $((w * h)) -gt "$best" ]; then best=$((w * h)); size="${w}x${h}"; fi
+  done
+  echo "$size"
+}
 
 theme Thick 6 10
 picture="$E2E_DIR/red.bmp"

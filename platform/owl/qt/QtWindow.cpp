@@ -13,6 +13,7 @@
 #include <QCursor>
 #include <QIcon>
 #include <QImage>
+#include <QMenuBar>
 #include <QPainter>
 #include <QPixmap>
 #include <QSurfaceFormat>
@@ -55,7 +56,7 @@ void FrameWidget::closeEvent(QCloseEvent* e) {
 }
 
 void FrameWidget::changeEvent(QEvent* e) {
-    QWidget::changeEvent(e);
+    QMainWindow::changeEvent(e);
     if (e->type() == QEvent::WindowStateChange) owner_.reportState();
 }
 
@@ -93,15 +94,18 @@ void FrameWidget::mousePressEvent(QMouseEvent* e) {
 QtWindow::QtWindow(QtPlatform& platform, WindowCore& core) : platform_(platform), core_(core) {
     frame_ = std::make_unique<FrameWidget>(*this);
     if (frameless()) frame_->setWindowFlags(Qt::Window | Qt::FramelessWindowHint);
-    auto* layout = new QVBoxLayout(frame_.get());
+    auto* central = new QWidget(frame_.get());
+    auto* layout = new QVBoxLayout(central);
     const int b = frameless() ? Border : 0;
     layout->setContentsMargins(b, b, b, b);
     layout->setSpacing(0);
     client_ = new ClientWindow(*this);
-    container_ = QWidget::createWindowContainer(client_, frame_.get());
+    container_ = QWidget::createWindowContainer(client_, central);
     container_->setFocusPolicy(Qt::StrongFocus);
     container_->setMinimumSize(1, 1);
+    container_->setAccessibleName(QStringLiteral("Clock face"));
     layout->addWidget(container_);
+    frame_->setCentralWidget(central);
     presenter_ = std::make_unique<Presenter>(*client_);
 
     // The native window is made when it is first shown: one made earlier is mapped in the normal
@@ -173,8 +177,10 @@ void QtWindow::setGeometry(const RECT& outer, SIZE client) {
     const qreal s = scale();
     const int b = frameless() ? Border : 0;
     frame_->move(int(outer.left / s), int(outer.top / s));
+    // The frame holds the menu bar above the client area.
+    const int menu = menuBar_ ? menuBar_->sizeHint().height() : 0;
     frame_->resize(std::max(1, int(client.cx / s) + 2 * b),
-                   std::max(1, int(client.cy / s) + 2 * b));
+                   std::max(1, int(client.cy / s) + 2 * b + menu));
 }
 
 void QtWindow::setState(ShowState state, bool visible) {
@@ -209,10 +215,6 @@ void QtWindow::setTopmost(bool on) {
         frame_->setWindowFlag(Qt::WindowStaysOnTopHint, on);
 }
 
-int QtWindow::setMenuBar(bool) {
-    return 0;
-}
-
 void QtWindow::destroy() {
     if (destroyed_) return;
     destroyed_ = true;
@@ -228,6 +230,12 @@ void QtWindow::resizeSurface(gdi::Surface& surface, int width, int height, bool 
 
 void QtWindow::present(gdi::Surface& surface) {
     presenter_->present(surface, scale());
+}
+
+void QtWindow::post(std::function<void()> task) {
+    QTimer::singleShot(0, frame_.get(), [this, task = std::move(task)] {
+        if (alive()) task();
+    });
 }
 
 void QtWindow::schedulePaint() {

@@ -4,20 +4,21 @@
 // Implements: the backend requests (title and icon label, icons, placement, state, "above",
 // timers, mouse capture, cursor confinement, paint scheduling) and the facts the desktop gives
 // (moved, resized, state changed, uncovered, the real frame, close). Geometry and state here;
-// input translation in QtInput.cpp; pixels in Presenter.
-// Does not: keep any rule of the window's life (the core does), draw a menu bar (the frame
-// reports a height of 0), support child windows.
+// menus in QtMenus.cpp; input translation in QtInput.cpp; pixels in Presenter.
+// Does not: keep any rule of the window's life (the core does), support child windows.
 #pragma once
 
 #include "platform/owl/WindowBackend.h"
 
 #include <QIcon>
-#include <QWidget>
+#include <QMainWindow>
 #include <QWindow>
 
 #include <map>
 #include <memory>
 
+class QMenu;
+class QMenuBar;
 class QTimer;
 class TWindow;
 
@@ -52,7 +53,8 @@ class ClientWindow : public QWindow {
     QtWindow& owner_;
 };
 
-class FrameWidget : public QWidget {
+// A main window, so that screen readers see a frame named by the title, with the menu bar.
+class FrameWidget : public QMainWindow {
   public:
     explicit FrameWidget(QtWindow& owner);
 
@@ -79,7 +81,9 @@ class QtWindow final : public WindowBackend {
     void setGeometry(const RECT& outer, SIZE client) override;
     void setState(ShowState state, bool visible) override;
     void setTopmost(bool topmost) override;
-    int setMenuBar(bool present) override;
+    int setMenuBar(const MenuItem* bar) override;
+    UINT trackPopup(const MenuItem& popup, POINT screen) override;
+    void post(std::function<void()> task) override;
     void destroy() override;
     void resizeSurface(gdi::Surface& surface, int width, int height, bool shown) override;
     void present(gdi::Surface& surface) override;
@@ -114,6 +118,7 @@ class QtWindow final : public WindowBackend {
     std::unique_ptr<FrameWidget> frame_;
     ClientWindow* client_ = nullptr; // owned by its container inside frame_
     QWidget* container_ = nullptr;
+    QMenuBar* menuBar_ = nullptr; // owned by frame_
     std::unique_ptr<Presenter> presenter_;
     std::map<UINT, std::unique_ptr<QTimer>> timers_;
     std::unique_ptr<SecondTimer> secondTimer_;

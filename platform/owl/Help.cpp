@@ -1,0 +1,65 @@
+#include "Help.h"
+
+#include "platform/kernel/Ascii.h"
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace mirelo::owl {
+
+namespace {
+
+struct HelpState {
+    HelpViewer viewer;
+    std::vector<std::string> opened;
+};
+
+HelpState& state() {
+    static HelpState s;
+    return s;
+}
+
+std::string programFolder() {
+    char exe[4096];
+    const ssize_t n = ::readlink("/proc/self/exe", exe, sizeof exe - 1);
+    if (n <= 0) return {};
+    const std::string path(exe, std::size_t(n));
+    return path.substr(0, path.rfind('/'));
+}
+
+bool isFile(const std::string& path) {
+    struct stat st {};
+    return ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+}
+
+} // namespace
+
+std::string HelpFilePath(const char* file) {
+    if (!file || !kernel::EqualsIgnoringCase(file, "mirelo.hlp")) return {};
+    const std::string bin = programFolder();
+    for (const char* relative :
+         {"/../share/mirelo/mirelo.html", "/../resources/manual/mirelo.html"})
+        if (isFile(bin + relative)) return bin + relative;
+    return {};
+}
+
+void SetHelpViewer(HelpViewer viewer) {
+    state().viewer = std::move(viewer);
+}
+
+const std::vector<std::string>& OpenedHelp() {
+    return state().opened;
+}
+
+} // namespace mirelo::owl
+
+BOOL WinHelp(HWND, const char* file, UINT command, DWORD) {
+    using namespace mirelo::owl;
+    if (command != HELP_CONTENTS) return FALSE;
+    const std::string path = HelpFilePath(file);
+    if (path.empty()) return FALSE;
+    HelpState& s = state();
+    if (s.viewer) return s.viewer(path) ? TRUE : FALSE;
+    s.opened.push_back(path);
+    return TRUE;
+}

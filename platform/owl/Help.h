@@ -1,0 +1,28 @@
+// WinHelp: "mirelo.hlp" is the program's HTML manual, installed beside its sounds, opened with the
+// desktop's viewer (never through a shell). The Qt platform opens it; the null platform records
+// what was asked.
+#pragma once
+
+#include "ResponseTable.h" // HWND
+#include "platform/kernel/WinDef.h"
+
+#include <functional>
+#include <string>
+#include <vector>
+
+constexpr UINT HELP_CONTENTS = 0x0003;
+
+BOOL WinHelp(HWND owner, const char* file, UINT command, DWORD data);
+
+namespace mirelo::owl {
+
+// The manual for a help file's name: share/mirelo/ of the installed program, or the build
+// tree's copy; empty when there is none.
+std::string HelpFilePath(const char* file);
+
+using HelpViewer = std::function<bool(const std::string& path)>;
+void SetHelpViewer(HelpViewer viewer);
+// What the null platform was asked to open, oldest first.
+const std::vector<std::string>& OpenedHelp();
+
+} // namespace mirelo::owl
