@@ -3,11 +3,14 @@
 #include "QtWindow.h"
 #include "SessionWatch.h"
 #include "X11Names.h"
+#include "platform/owl/Help.h"
 #include "platform/owl/MessageBox.h"
 #include "platform/owl/Messages.h"
 #include "platform/owl/WindowCore.h"
 
 #include <QApplication>
+#include <QDesktopServices>
+#include <QUrl>
 #include <QMessageBox>
 #include <QScreen>
 #include <QWindow>
@@ -46,9 +49,14 @@ QtPlatform::QtPlatform() : session_(std::make_unique<SessionWatch>(*this)) {
         if (!question) return IDOK;
         return answer == QMessageBox::Retry ? IDRETRY : IDCANCEL;
     });
+    // The desktop's own viewer for the manual, started by the desktop, not by a shell of ours.
+    SetHelpViewer([](const std::string& path) {
+        return QDesktopServices::openUrl(QUrl::fromLocalFile(QString::fromStdString(path)));
+    });
 }
 
 QtPlatform::~QtPlatform() {
+    SetHelpViewer(nullptr);
     SetMessageBoxHandler(nullptr);
     session_.reset();
 }
