@@ -1,0 +1,61 @@
+#!/usr/bin/env bash
+# The clock handled by its menus and the mouse as a user would: a menu item chosen by its
+# mnemonics, the pop-up menu on the right button, the face dragged to a new place.
+source "$(dirname "$0")/lib.sh"
+e2e_setup
+ini="$XDG_CONFIG_HOME/mirelo/mirelo.ini"
+printf '[Window]\nnLeft=100\nnTop=100\nnWidth=402\nnHeight=345\n' >"$ini"
+
+# The client area: the frame's native child window, below the menu bar.
+client_of() {
+  xwininfo -children -id "$1" | awk '$1 ~ /^0x/ {print $1; exit}'
+}
+abs() { # window: "x y width height" of its absolute place
+  xwininfo -id "$1" | awk '/Absolute upper-left X/ {x = $4} /Absolute upper-left Y/ {y = $4}
+    /Width/ {w = $2} /Height/ {h = $2} END {print x, y, w, h}'
+}
+
+# Option > Digital by the keyboard.
+e2e_run_clock
+win=$(e2e_wait_window)
+timeout 5 xdotool windowactivate --sync "$win" 2>/dev/null || true
+sleep 0.3
+xdotool key alt+o
+sleep 0.3
+xdotool key d
+sleep 0.3
+wmctrl -i -c "$win"
+e2e_wait_exit
+[ "$(ini_value Options Digital)" = 1 ] || fail "Alt+O, D did not choose Digital"
+
+# The pop-up menu on the right button, Analog chosen by its mnemonic.
+e2e_run_clock
+win=$(e2e_wait_window)
+read -r x y w h < <(abs "$(client_of "$win")")
+xdotool mousemove $((x + 50)) $((y + 50)) click 3
+sleep 0.4
+xdotool key a
+sleep 0.3
+wmctrl -i -c "$win"
+e2e_wait_exit
+[ "$(ini_value Options Digital)" = 0 ] || fail "the pop-up menu did not choose Analog"
+
+# The face dragged by the mouse: its centre goes where the button is let go.
+e2e_run_clock
+win=$(e2e_wait_window)
+read -r x y w h < <(abs "$(client_of "$win")")
+cx=$((w / 2)) cy=$((h / 2))
+xdotool mousemove $((x + cx)) $((y + cy)) mousedown 1
+for step in 1 2 3 4; do
+  xdotool mousemove $((x + cx - 10 * step)) $((y + cy - 5 * step))
+  sleep 0.05
+done
+xdotool mouseup 1
+sleep 0.3
+wmctrl -i -c "$win"
+e2e_wait_exit
+[ "$(ini_value Options CenterX)" = $((cx - 40)) ] ||
+  fail "dragged face: CenterX $(ini_value Options CenterX), expected $((cx - 40))"
+[ "$(ini_value Options CenterY)" = $((cy - 20)) ] ||
+  fail "dragged face: CenterY $(ini_value Options CenterY), expected $((cy - 20))"
+echo "menu test passed"
