@@ -1,6 +1,7 @@
 #include "QtWindow.h"
 
 #include "FrameExtents.h"
+#include "PointerConfinement.h"
 #include "Presenter.h"
 #include "QtPlatform.h"
 #include "SecondTimer.h"
@@ -275,15 +276,19 @@ bool QtWindow::killTimer(UINT id) {
 void QtWindow::setCapture(bool on) {
     // Qt grabs the mouse for the client while a button is held; an explicit grab is only
     // needed for captures that outlive the press.
+    captured_ = on;
     client_->setMouseGrabEnabled(on);
 }
 
 void QtWindow::clipCursor(const RECT* rect) {
-    // Qt offers no confinement, so the pointer is pulled back into the rectangle as it moves.
     if (!rect) {
+        confinement_.release(std::uint32_t(client_->winId()), captured_);
         clipTimer_.reset();
         return;
     }
+    if (confinement_.confine(std::uint32_t(client_->winId()), *rect)) return;
+    // No confinement to be had (not X11): the pointer is pulled back into the rectangle as it
+    // moves.
     clipRect_ = *rect;
     if (clipTimer_) return;
     clipTimer_ = std::make_unique<QTimer>();

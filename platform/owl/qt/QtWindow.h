@@ -8,6 +8,7 @@
 // Does not: keep any rule of the window's life (the core does), support child windows.
 #pragma once
 
+#include "PointerConfinement.h"
 #include "platform/owl/WindowBackend.h"
 
 #include <QIcon>
@@ -125,6 +126,8 @@ class QtWindow final : public WindowBackend {
     UINT secondTimerId_ = 0;
     std::unique_ptr<QTimer> clipTimer_;
     RECT clipRect_{};
+    PointerConfinement confinement_;
+    bool captured_ = false;
     QIcon pendingIcon_;
 };
 
