@@ -52,8 +52,9 @@ int QtWindow::setMenuBar(const MenuItem* bar) {
     menuBar_ = new QMenuBar(frame_.get());
     for (const MenuItem& popup : bar->items) {
         QMenu* menu = menuBar_->addMenu(QString::fromUtf8(popup.text.c_str()));
-        addItems(*menu, popup.items);
-        QObject::connect(menu, &QMenu::aboutToShow, [this, menu] {
+        // The items are made when the menu first opens: a start shows only the bar.
+        QObject::connect(menu, &QMenu::aboutToShow, [this, menu, items = &popup.items] {
+            if (menu->isEmpty()) addItems(*menu, *items);
             if (alive()) updateStates(*menu, core_);
         });
         QObject::connect(menu, &QMenu::triggered, [this](QAction* action) {
