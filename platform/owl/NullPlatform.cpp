@@ -32,11 +32,13 @@ int MetricOf(const NullMetrics& m, int index) {
 
 } // namespace
 
-NullWindowBackend::NullWindowBackend(WindowCore& c, const NullMetrics& m) : core(c), metrics(m) {}
+NullWindowBackend::NullWindowBackend(WindowCore& c, const NullMetrics& m, bool estimate)
+    : core(c), metrics(m), estimateFrame(estimate) {}
 
 FrameMargins NullWindowBackend::initialFrame() const {
     const int caption = core.frameless() ? 0 : metrics.cyCaption;
-    return {metrics.cxFrame, metrics.cyFrame + caption, metrics.cxFrame, metrics.cyFrame, true};
+    return {metrics.cxFrame, metrics.cyFrame + caption, metrics.cxFrame, metrics.cyFrame,
+            !estimateFrame};
 }
 
 void NullWindowBackend::setIcon(std::span<const IconImage> images) {
@@ -80,7 +82,7 @@ void NullWindowBackend::clipCursor(const RECT* r) {
 }
 
 std::unique_ptr<WindowBackend> NullPlatform::createWindow(WindowCore& core) {
-    auto backend = std::make_unique<NullWindowBackend>(core, metrics_);
+    auto backend = std::make_unique<NullWindowBackend>(core, metrics_, estimateFrame);
     lastPeer = backend.get();
     return backend;
 }

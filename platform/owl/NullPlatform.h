@@ -23,7 +23,7 @@ struct NullMetrics {
 
 class NullWindowBackend : public WindowBackend {
   public:
-    NullWindowBackend(WindowCore& core, const NullMetrics& metrics);
+    NullWindowBackend(WindowCore& core, const NullMetrics& metrics, bool estimateFrame = false);
 
     FrameMargins initialFrame() const override;
     void setTitle(const std::string& text) override { title = text, iconName = text; }
@@ -53,6 +53,7 @@ class NullWindowBackend : public WindowBackend {
 
     WindowCore& core;
     NullMetrics metrics;
+    bool estimateFrame = false;
     std::string title, iconName;
     std::vector<IconImage> icon; // the last icon set
     int iconsSet = 0;
@@ -90,6 +91,7 @@ class NullPlatform : public Platform {
     void watchSession(TWindow& mainWindow) override { watched = &mainWindow; }
 
     NullWindowBackend* lastPeer = nullptr;
+    bool estimateFrame = false; // windows start with their frame as an estimate
     TWindow* watched = nullptr;
     int quitCode = 0;
     bool quitCalled = false;

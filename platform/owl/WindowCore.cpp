@@ -168,12 +168,11 @@ void WindowCore::enterState(ShowState target) {
         return;
     }
     case ShowState::Normal: {
-        const bool backToNormal = from == ShowState::Maximized || placeOnRestore_;
+        // Back from maximised the window manager puts the window where it was; a place set while
+        // minimised is ours to give.
+        if (from == ShowState::Maximized || placeOnRestore_) outer_ = normal_;
+        if (placeOnRestore_) backend_->setGeometry(outer_, clientFor(outer_));
         placeOnRestore_ = false;
-        if (backToNormal) {
-            outer_ = normal_;
-            backend_->setGeometry(outer_, clientFor(outer_));
-        }
         if (from == ShowState::Minimized) showProgramIcon();
         resizeClient(clientFor(outer_), SIZE_RESTORED);
         return;
@@ -261,6 +260,10 @@ int WindowCore::systemMetric(int index) const {
 // ---- facts ----
 
 void WindowCore::frameKnown(const FrameMargins& frame) {
+    // The frame of the normal window, learnt once: a maximised window often loses its borders
+    // (and says so before it says it is maximised), while the metrics, the placement and a
+    // restore all speak of the normal frame.
+    if (frame_.exact || state_ != ShowState::Normal) return;
     const bool sizeChanges = !frame.sameSize(frame_);
     frame_ = frame;
     if (!sizeChanges || destroyed_) return;

@@ -227,6 +227,7 @@ TEST_F(WindowCoreTest, FactsFromTheDesktopUpdateTheNormalRectangle) {
 }
 
 TEST_F(WindowCoreTest, TheRealFrameBeforeTheFirstShowIsPartOfTheFirstSize) {
+    platform_->estimateFrame = true; // a window manager that did not tell the frame in advance
     TLogWindow& w = Make(100, 100, 420, 360);
     Core().frameKnown(FrameMargins{6, 30, 6, 6, true});
     EXPECT_EQ(w.GetClientRect(), (RECT{0, 0, 408, 324}));
@@ -236,6 +237,19 @@ TEST_F(WindowCoreTest, TheRealFrameBeforeTheFirstShowIsPartOfTheFirstSize) {
     w.Show(SW_SHOW);
     EXPECT_EQ(TakeLog(), (std::vector<std::string>{"size 0 408x324"}));
     EXPECT_EQ(Attr(w), (RECT{100, 100, 520, 460}));
+}
+
+TEST_F(WindowCoreTest, TheFrameOfAMaximisedWindowIsNotTheNormalOne) {
+    TLogWindow& w = Make(100, 100, 308, 228);
+    w.Show(SW_SHOW);
+    Core().frameKnown(FrameMargins{0, 20, 0, 0, true}); // the borders go before the state says
+    Core().stateChanged(ShowState::Maximized);
+    Core().frameKnown(FrameMargins{0, 20, 0, 0, true});
+    EXPECT_EQ(w.GetSystemMetrics(SM_CXFRAME), 4);
+    TakeLog();
+    Core().stateChanged(ShowState::Normal);
+    EXPECT_EQ(TakeLog(), (std::vector<std::string>{"size 0 300x200"}));
+    EXPECT_EQ(Backend().rect, (RECT{100, 100, 408, 328}));
 }
 
 TEST_F(WindowCoreTest, PaintRequestsMerge) {
