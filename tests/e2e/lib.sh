@@ -69,11 +69,13 @@ e2e_run_clock() {
   CLOCK_PID=$!
 }
 
-# Mapped windows of the clock: the main window (the frame), or with "box" its message boxes,
-# dialogs or windows transient for another.
+# Mapped top-level windows of the clock (those the window manager manages: they have WM_STATE,
+# the client area inside the main window has not): the main window (the frame), or with "box"
+# its message boxes, dialogs or windows transient for another.
 e2e_windows() { # [box]
   local id
   for id in $(xdotool search --onlyvisible --pid "$CLOCK_PID" 2>/dev/null || true); do
+    xprop -id "$id" WM_STATE 2>/dev/null | grep -q 'window state' || continue
     if xprop -id "$id" WM_TRANSIENT_FOR _NET_WM_WINDOW_TYPE 2>/dev/null |
       grep -q -e 'window id' -e _NET_WM_WINDOW_TYPE_DIALOG; then
       [ "${1:-}" = box ] && echo "$id"
