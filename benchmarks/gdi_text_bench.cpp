@@ -8,6 +8,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <string>
 
 namespace {
 
@@ -17,20 +18,25 @@ using mirelo::gdi::Surface;
 constexpr int kWidth = 3840, kHeight = 2160;
 constexpr int kExtentX = 1728, kExtentY = 415;
 
-LOGFONT ClockFont(int characters) {
+int Characters(const char* text) {
+    int n = 0;
+    for (const char* p = text; *p != '\0'; ++p)
+        n += (static_cast<unsigned char>(*p) & 0xC0) != 0x80;
+    return n;
+}
+
+LOGFONT ClockFont(const char* text, const char* face = "Times New Roman") {
     LOGFONT lf;
-    std::strcpy(lf.lfFaceName, "Times New Roman");
+    std::strncpy(lf.lfFaceName, face, LF_FACESIZE - 1);
     lf.lfWeight = FW_BOLD;
     lf.lfQuality = PROOF_QUALITY;
     lf.lfPitchAndFamily = VARIABLE_PITCH | FF_ROMAN;
     lf.lfHeight = std::int16_t(2 * kExtentY);
-    lf.lfWidth = std::int16_t(int((2 * kExtentX / characters) * 0.8f));
+    lf.lfWidth = std::int16_t(int((2 * kExtentX / Characters(text)) * 0.8f));
     return lf;
 }
 
-void DrawTime(HDC dc, const char* text, int height) {
-    LOGFONT lf = ClockFont(int(std::strlen(text)));
-    lf.lfHeight = std::int16_t(height);
+void DrawTime(HDC dc, const char* text, const LOGFONT& lf) {
     HFONT font = CreateFontIndirect(&lf);
     HFONT old = SelectObject(dc, font);
     SetBkMode(dc, TRANSPARENT);
@@ -41,24 +47,60 @@ void DrawTime(HDC dc, const char* text, int height) {
     DeleteObject(font);
 }
 
-// Every second: a new text at the same size, glyphs already rasterised.
-void BM_DigitalRepaint(benchmark::State& state) {
+// A second's text: a new one each second, glyphs already rasterised after the first minute.
+using TextOfSecond = std::string (*)(int second);
+
+void RepaintEverySecond(benchmark::State& state, TextOfSecond textOf, const LOGFONT& lf) {
     Surface surface(kWidth, kHeight);
     HDC dc = mirelo::gdi::CreateSurfaceDC(surface);
-    char text[16];
+    for (int s = 0; s < 60; ++s)
+        DrawTime(dc, textOf(s).c_str(), lf);
     int second = 0;
-    for (int s = 0; s < 60; ++s) { // a minute's worth warms the glyph cache
-        std::snprintf(text, sizeof text, "10:25:%02d AM", s);
-        DrawTime(dc, text, 2 * kExtentY);
-    }
     for (auto _ : state) {
-        std::snprintf(text, sizeof text, "10:25:%02d AM", second++ % 60);
-        DrawTime(dc, text, 2 * kExtentY);
+        DrawTime(dc, textOf(second++ % 60).c_str(), lf);
         surface.clearDamage();
     }
     DeleteDC(dc);
 }
-BENCHMARK(BM_DigitalRepaint)->Unit(benchmark::kMillisecond);
+
+std::string Morning(int second) {
+    char text[32];
+    std::snprintf(text, sizeof text, "10:25:%02d AM", second);
+    return text;
+}
+
+// As long in characters, its designator from the face fontconfig names for it.
+std::string Afternoon(int second) {
+    char text[32];
+    std::snprintf(text, sizeof text, "10:25:%02d 午後", second);
+    return text;
+}
+
+void BM_DigitalRepaint(benchmark::State& state, TextOfSecond textOf) {
+    RepaintEverySecond(state, textOf, ClockFont(textOf(0).c_str()));
+}
+BENCHMARK_CAPTURE(BM_DigitalRepaint, own_face, Morning)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_DigitalRepaint, fallback_face, Afternoon)->Unit(benchmark::kMillisecond);
+
+// The same glyphs either way: a time in ideographs, at one em and the face's own width, drawn
+// from a face that holds them or through the fallback of one that does not. What differs is
+// only the finding of each glyph.
+std::string InIdeographs(int second) {
+    static const char* const digits[] = {"〇", "一", "二", "三", "四",
+                                         "五", "六", "七", "八", "九"};
+    return std::string("十時二十五分") + digits[second / 10] + digits[second % 10] + "秒";
+}
+
+void BM_IdeographRepaint(benchmark::State& state, const char* face) {
+    LOGFONT lf = ClockFont(InIdeographs(0).c_str(), face);
+    lf.lfHeight = -400; // nine ideographs across the box
+    lf.lfWidth = 0;
+    RepaintEverySecond(state, InIdeographs, lf);
+}
+BENCHMARK_CAPTURE(BM_IdeographRepaint, own_face, "WenQuanYi Micro Hei")
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_IdeographRepaint, fallback_face, "Times New Roman")
+    ->Unit(benchmark::kMillisecond);
 
 // After a resize: every glyph at a size not drawn before.
 void BM_DigitalFirstPaintAtNewSize(benchmark::State& state) {
@@ -66,7 +108,9 @@ void BM_DigitalFirstPaintAtNewSize(benchmark::State& state) {
     HDC dc = mirelo::gdi::CreateSurfaceDC(surface);
     int height = 600;
     for (auto _ : state) {
-        DrawTime(dc, "10:25:07 AM", height);
+        LOGFONT lf = ClockFont("10:25:07 AM");
+        lf.lfHeight = std::int16_t(height);
+        DrawTime(dc, "10:25:07 AM", lf);
         height = height < 830 ? height + 1 : 600;
     }
     DeleteDC(dc);

@@ -12,8 +12,10 @@ namespace {
 
 constexpr const char* kIntl = "intl";
 
+// A value keeps its first 9 characters, however many bytes they take.
 void ReadIntl(const char* key, char (&value)[TSystem_time::LocaleTextSize]) {
     GetProfileString(kIntl, key, "", value, int(sizeof value));
+    value[mirelo::kernel::Utf8CharacterPrefix(value, TSystem_time::LocaleCharacters)] = '\0';
 }
 
 // "%d", or "%02d" when twoDigits.

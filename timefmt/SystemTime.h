@@ -23,11 +23,17 @@ class TSystem_time {
         YearMonthDay = 2,
     };
 
+    // A designator or separator keeps its first 9 characters, of up to 4 bytes each.
+    static constexpr std::size_t LocaleCharacters = 9;
+    static constexpr std::size_t LocaleBytes = 4 * LocaleCharacters;
+
     // Room a caller provides, terminator included.
-    static constexpr std::size_t TimeTextSize = 35;   // a whole time
-    static constexpr std::size_t DateTextSize = 27;   // a whole date
+    static constexpr std::size_t LocaleTextSize = LocaleBytes + 1; // a designator or separator
+    // "23:59:59 PM": three two-digit numbers, two separators, a blank and the designator.
+    static constexpr std::size_t TimeTextSize = 3 * 2 + 3 * LocaleBytes + 1 + 1;
+    // "31/12/1995": four-digit years.
+    static constexpr std::size_t DateTextSize = 2 + 2 + 4 + 2 * LocaleBytes + 1;
     static constexpr std::size_t NumberTextSize = 12; // an hour, day, month or year
-    static constexpr std::size_t LocaleTextSize = 10; // a designator or separator
 
     TSystem_time() { ReadLocale(); }
 

@@ -15,6 +15,7 @@ namespace {
 // faces, so that a repaint finds the glyphs it drew a second ago.
 constexpr std::size_t kKeptMatches = 16;
 constexpr std::size_t kKeptFonts = 8;
+constexpr std::size_t kKeptFallbacks = 64; // characters of a few requests
 
 struct MatchKey {
     std::string name;
@@ -22,6 +23,12 @@ struct MatchKey {
     bool italic;
     std::uint8_t pitchAndFamily;
     friend bool operator==(const MatchKey&, const MatchKey&) = default;
+};
+
+struct FallbackKey {
+    MatchKey request;
+    char32_t c;
+    friend bool operator==(const FallbackKey&, const FallbackKey&) = default;
 };
 
 struct FontKey {
@@ -53,10 +60,14 @@ template <typename Key, typename Value> class RecentlyUsed {
     std::list<std::pair<Key, Value>> entries_;
 };
 
+MatchKey KeyOf(const LOGFONT& lf) {
+    return {std::string(lf.lfFaceName, strnlen(lf.lfFaceName, LF_FACESIZE)), lf.lfWeight,
+            lf.lfItalic != 0, lf.lfPitchAndFamily};
+}
+
 std::shared_ptr<LoadedFace> FindFace(const LOGFONT& lf) {
     static RecentlyUsed<MatchKey, std::shared_ptr<LoadedFace>> matches(kKeptMatches);
-    MatchKey key{std::string(lf.lfFaceName, strnlen(lf.lfFaceName, LF_FACESIZE)), lf.lfWeight,
-                 lf.lfItalic != 0, lf.lfPitchAndFamily};
+    MatchKey key = KeyOf(lf);
     if (auto* found = matches.find(key)) return *found;
     std::shared_ptr<LoadedFace> face;
     for (const FontFile& file : MatchFonts(lf))
@@ -71,6 +82,22 @@ std::shared_ptr<LoadedFace> FindFace(const LOGFONT& lf) {
     return face;
 }
 
+// The face fontconfig names for a character of a request, remembered across sizes: a resize
+// makes new fonts, and they ask again for the same few characters.
+Fallback FindFallback(const LOGFONT& lf, char32_t c) {
+    static RecentlyUsed<FallbackKey, std::shared_ptr<LoadedFace>> fallbacks(kKeptFallbacks);
+    FallbackKey key{KeyOf(lf), c};
+    std::shared_ptr<LoadedFace> face;
+    if (auto* found = fallbacks.find(key)) {
+        face = *found;
+    } else {
+        for (const FontFile& file : MatchFontsFor(lf, c))
+            if ((face = LoadFace(file))) break;
+        fallbacks.add(std::move(key), face); // null too: no face holds it
+    }
+    return {face, face ? StyleFor(*face, lf) : FaceStyle{}};
+}
+
 } // namespace
 
 std::shared_ptr<FontFace> FontFace::Create(const LOGFONT& lf) {
@@ -79,7 +106,8 @@ std::shared_ptr<FontFace> FontFace::Create(const LOGFONT& lf) {
     if (!face) return MakeEmptyFont(SizeFace(FaceUnits{}, lf), lf);
     FontKey key{face.get(), lf.lfHeight, lf.lfWidth, StyleFor(*face, lf)};
     if (auto* found = fonts.find(key)) return *found;
-    return fonts.add(key, MakeFreeTypeFont(face, SizeFace(UnitsOf(*face), lf), key.style));
+    return fonts.add(key, MakeFreeTypeFont(face, SizeFace(UnitsOf(*face), lf), key.style,
+                                           [lf](char32_t c) { return FindFallback(lf, c); }));
 }
 
 } // namespace mirelo::gdi

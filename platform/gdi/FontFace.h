@@ -1,5 +1,6 @@
 // A font made from a LOGFONT: the face found through fontconfig, sized and scaled with FreeType,
-// and the antialiased coverage of a line of text in it. Device contexts blend the coverage.
+// and the antialiased coverage of a line of text in it; a character the face lacks comes from
+// the face fontconfig names for it. Device contexts blend the coverage.
 #pragma once
 
 #include "LogFont.h"

@@ -78,9 +78,16 @@ const char* GenericFamily(const LOGFONT& lf) {
     }
 }
 
-std::vector<FontFile> MatchFonts(const LOGFONT& lf) {
+namespace {
+
+struct CharSetDeleter {
+    void operator()(FcCharSet* c) const { FcCharSetDestroy(c); }
+};
+
+// The pattern of the request, the character it must hold added when c is not 0.
+Pattern RequestPattern(const LOGFONT& lf, char32_t c) {
     Pattern pattern(FcPatternCreate());
-    if (!pattern) return {};
+    if (!pattern) return nullptr;
     // The name first, the generic family after it: an unknown name falls through to the family.
     std::string name = FaceName(lf);
     if (!name.empty())
@@ -93,20 +100,48 @@ std::vector<FontFile> MatchFonts(const LOGFONT& lf) {
     FcPatternAddInteger(pattern.get(), FC_SLANT, lf.lfItalic ? FC_SLANT_ITALIC : FC_SLANT_ROMAN);
     FcPatternAddBool(pattern.get(), FC_OUTLINE, FcTrue);
     FcPatternAddBool(pattern.get(), FC_SCALABLE, FcTrue);
-    if (!FcConfigSubstitute(nullptr, pattern.get(), FcMatchPattern)) return {};
+    if (c != 0) {
+        std::unique_ptr<FcCharSet, CharSetDeleter> charset(FcCharSetCreate());
+        if (!charset || !FcCharSetAddChar(charset.get(), FcChar32(c)) ||
+            !FcPatternAddCharSet(pattern.get(), FC_CHARSET, charset.get()))
+            return nullptr;
+    }
+    if (!FcConfigSubstitute(nullptr, pattern.get(), FcMatchPattern)) return nullptr;
     FcDefaultSubstitute(pattern.get());
+    return pattern;
+}
 
+bool Holds(FcPattern* font, char32_t c) {
+    FcCharSet* charset = nullptr;
+    return FcPatternGetCharSet(font, FC_CHARSET, 0, &charset) == FcResultMatch && charset &&
+           FcCharSetHasChar(charset, FcChar32(c));
+}
+
+// The best few are enough: the caller takes the first that loads.
+std::vector<FontFile> SortedFonts(const LOGFONT& lf, char32_t c) {
+    Pattern pattern = RequestPattern(lf, c);
+    if (!pattern) return {};
     FcResult result = FcResultNoMatch;
     std::unique_ptr<FcFontSet, FontSetDeleter> set(
         FcFontSort(nullptr, pattern.get(), FcFalse, nullptr, &result));
     std::vector<FontFile> files;
     if (!set) return files;
-    // The best few are enough: the caller takes the first that loads.
     for (int i = 0; i < set->nfont && files.size() < 8; ++i) {
         FontFile file;
-        if (ReadFile(set->fonts[i], file)) files.push_back(std::move(file));
+        if ((c == 0 || Holds(set->fonts[i], c)) && ReadFile(set->fonts[i], file))
+            files.push_back(std::move(file));
     }
     return files;
+}
+
+} // namespace
+
+std::vector<FontFile> MatchFonts(const LOGFONT& lf) {
+    return SortedFonts(lf, 0);
+}
+
+std::vector<FontFile> MatchFontsFor(const LOGFONT& lf, char32_t c) {
+    return c == 0 ? std::vector<FontFile>() : SortedFonts(lf, c);
 }
 
 } // namespace mirelo::gdi

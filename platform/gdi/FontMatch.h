@@ -23,4 +23,7 @@ const char* GenericFamily(const LOGFONT& lf);
 // Empty only when fontconfig knows no font at all.
 std::vector<FontFile> MatchFonts(const LOGFONT& lf);
 
+// The faces that hold the character c, best first for the same request; empty when none does.
+std::vector<FontFile> MatchFontsFor(const LOGFONT& lf, char32_t c);
+
 } // namespace mirelo::gdi

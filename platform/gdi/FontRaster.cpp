@@ -149,33 +149,87 @@ struct Glyph {
 // A bigger cache than this holds more than the few strings the clock draws.
 constexpr std::size_t kGlyphCacheBytes = 64u << 20;
 
-class FreeTypeFont final : public FontFace {
+// One face at the font's em: its own size object and the transform that keeps the em exact.
+class SizedFace {
   public:
-    FreeTypeFont(std::shared_ptr<LoadedFace> face, const FaceSize& size, FaceStyle style)
+    SizedFace(std::shared_ptr<LoadedFace> face, double emX, double emY, FaceStyle style)
         : face_(std::move(face)), style_(style) {
         FT_Face f = face_->face();
         if (FT_New_Size(f, &size_) != 0) size_ = nullptr;
         if (size_ && FT_Activate_Size(size_) == 0 &&
-            FT_Set_Char_Size(f, FT_F26Dot6(std::lround(size.emX * 64)),
-                             FT_F26Dot6(std::lround(size.emY * 64)), 72, 72) == 0) {
+            FT_Set_Char_Size(f, FT_F26Dot6(std::lround(emX * 64)),
+                             FT_F26Dot6(std::lround(emY * 64)), 72, 72) == 0) {
             // TrueType may round the em to whole pixels; the transform restores the size asked.
-            double emX = double(f->size->metrics.x_scale) * f->units_per_EM / 65536 / 64;
-            double emY = double(f->size->metrics.y_scale) * f->units_per_EM / 65536 / 64;
-            double sx = emX > 0 ? size.emX / emX : 1;
-            double sy = emY > 0 ? size.emY / emY : 1;
+            double roundedX = double(f->size->metrics.x_scale) * f->units_per_EM / 65536 / 64;
+            double roundedY = double(f->size->metrics.y_scale) * f->units_per_EM / 65536 / 64;
+            double sx = roundedX > 0 ? emX / roundedX : 1;
+            double sy = roundedY > 0 ? emY / roundedY : 1;
             constexpr double kShear = 0.2126; // the slant FreeType uses for oblique faces
             matrix_.xx = FT_Fixed(std::lround(sx * 65536));
             matrix_.xy = style.oblique ? FT_Fixed(std::lround(kShear * sy * 65536)) : 0;
             matrix_.yx = 0;
             matrix_.yy = FT_Fixed(std::lround(sy * 65536));
         }
-        metrics_ = SizeMetrics(size);
-        metrics_.weight = style.embolden ? FW_BOLD : face_->weight;
-        metrics_.italic = style.oblique || face_->italic;
-        metrics_.faceName = face_->family;
     }
-    ~FreeTypeFont() override {
+    ~SizedFace() {
         if (size_) FT_Done_Size(size_);
+    }
+    SizedFace(const SizedFace&) = delete;
+    SizedFace& operator=(const SizedFace&) = delete;
+
+    const LoadedFace& loaded() const { return *face_; }
+    FT_UInt index(char32_t c) const { return FT_Get_Char_Index(face_->face(), c); }
+
+    void rasterise(FT_UInt index, Glyph& g) const {
+        FT_Face f = face_->face();
+        if (!size_ || FT_Activate_Size(size_) != 0) return;
+        FT_Matrix matrix = matrix_;
+        FT_Set_Transform(f, &matrix, nullptr);
+        bool loaded = FT_Load_Glyph(f, index, FT_LOAD_TARGET_LIGHT | FT_LOAD_NO_BITMAP) == 0;
+        FT_Set_Transform(f, nullptr, nullptr);
+        if (!loaded) return;
+        FT_GlyphSlot slot = f->glyph;
+        if (style_.embolden) FT_GlyphSlot_Embolden(slot);
+        g.advance = int((slot->advance.x + 32) >> 6);
+        if (FT_Render_Glyph(slot, FT_RENDER_MODE_NORMAL) != 0) return;
+        const FT_Bitmap& bm = slot->bitmap;
+        if (bm.pixel_mode != FT_PIXEL_MODE_GRAY || bm.width == 0 || bm.rows == 0) return;
+        g.left = slot->bitmap_left;
+        g.top = slot->bitmap_top;
+        g.width = int(bm.width);
+        g.rows = int(bm.rows);
+        g.coverage.resize(std::size_t(g.width) * g.rows);
+        for (int y = 0; y < g.rows; ++y) {
+            const unsigned char* src = bm.pitch >= 0
+                                           ? bm.buffer + std::ptrdiff_t(y) * bm.pitch
+                                           : bm.buffer + std::ptrdiff_t(g.rows - 1 - y) * -bm.pitch;
+            std::copy(src, src + g.width, g.coverage.begin() + std::ptrdiff_t(y) * g.width);
+        }
+    }
+
+  private:
+    std::shared_ptr<LoadedFace> face_;
+    FaceStyle style_;
+    FT_Size size_ = nullptr;
+    FT_Matrix matrix_{0x10000, 0, 0, 0x10000};
+};
+
+// Controls and format characters have no ink to look for elsewhere.
+bool MayFallBack(char32_t c) {
+    return c >= 0x20 && (c < 0x7F || c > 0x9F) && (c < 0x200B || c > 0x200F) &&
+           (c < 0x2028 || c > 0x202E) && (c < 0x2060 || c > 0x206F) && c != 0xFEFF;
+}
+
+class FreeTypeFont final : public FontFace {
+  public:
+    FreeTypeFont(std::shared_ptr<LoadedFace> face, const FaceSize& size, FaceStyle style,
+                 FallbackFinder fallback)
+        : emX_(size.emX), emY_(size.emY), fallback_(std::move(fallback)) {
+        metrics_ = SizeMetrics(size);
+        metrics_.weight = style.embolden ? FW_BOLD : face->weight;
+        metrics_.italic = style.oblique || face->italic;
+        metrics_.faceName = face->family;
+        faces_.push_back(std::make_unique<SizedFace>(std::move(face), emX_, emY_, style));
     }
 
     const FontMetrics& metrics() const override { return metrics_; }
@@ -232,54 +286,43 @@ class FreeTypeFont final : public FontFace {
 
   private:
     const Glyph& glyph(char32_t c) const {
-        FT_Face f = face_->face();
-        FT_UInt index = FT_Get_Char_Index(f, c);
-        auto found = glyphs_.find(index);
+        auto found = glyphs_.find(c);
         if (found != glyphs_.end()) return found->second;
         if (cacheBytes_ > kGlyphCacheBytes) {
             glyphs_.clear();
             cacheBytes_ = 0;
             runValid_ = false;
         }
+        const SizedFace* face = faces_.front().get();
+        FT_UInt index = face->index(c);
+        if (index == 0 && MayFallBack(c))
+            if (const SizedFace* other = fallbackFor(c)) {
+                face = other;
+                index = other->index(c);
+            }
         Glyph g;
-        rasterise(index, g);
+        face->rasterise(index, g);
         cacheBytes_ += g.coverage.size() + sizeof(Glyph);
-        return glyphs_.emplace(index, std::move(g)).first->second;
+        return glyphs_.emplace(c, std::move(g)).first->second;
     }
 
-    void rasterise(FT_UInt index, Glyph& g) const {
-        FT_Face f = face_->face();
-        if (!size_ || FT_Activate_Size(size_) != 0) return;
-        FT_Matrix matrix = matrix_;
-        FT_Set_Transform(f, &matrix, nullptr);
-        bool loaded = FT_Load_Glyph(f, index, FT_LOAD_TARGET_LIGHT | FT_LOAD_NO_BITMAP) == 0;
-        FT_Set_Transform(f, nullptr, nullptr);
-        if (!loaded) return;
-        FT_GlyphSlot slot = f->glyph;
-        if (style_.embolden) FT_GlyphSlot_Embolden(slot);
-        g.advance = int((slot->advance.x + 32) >> 6);
-        if (FT_Render_Glyph(slot, FT_RENDER_MODE_NORMAL) != 0) return;
-        const FT_Bitmap& bm = slot->bitmap;
-        if (bm.pixel_mode != FT_PIXEL_MODE_GRAY || bm.width == 0 || bm.rows == 0) return;
-        g.left = slot->bitmap_left;
-        g.top = slot->bitmap_top;
-        g.width = int(bm.width);
-        g.rows = int(bm.rows);
-        g.coverage.resize(std::size_t(g.width) * g.rows);
-        for (int y = 0; y < g.rows; ++y) {
-            const unsigned char* src = bm.pitch >= 0
-                                           ? bm.buffer + std::ptrdiff_t(y) * bm.pitch
-                                           : bm.buffer + std::ptrdiff_t(g.rows - 1 - y) * -bm.pitch;
-            std::copy(src, src + g.width, g.coverage.begin() + std::ptrdiff_t(y) * g.width);
-        }
+    // The face that holds c, sized like the font's own; null when there is none.
+    const SizedFace* fallbackFor(char32_t c) const {
+        if (!fallback_) return nullptr;
+        Fallback found = fallback_(c);
+        if (!found.face || found.face.get() == &faces_.front()->loaded()) return nullptr;
+        for (const auto& face : faces_)
+            if (&face->loaded() == found.face.get()) return face.get();
+        faces_.push_back(
+            std::make_unique<SizedFace>(std::move(found.face), emX_, emY_, found.style));
+        return faces_.back().get();
     }
 
-    std::shared_ptr<LoadedFace> face_;
-    FaceStyle style_;
-    FT_Size size_ = nullptr;
-    FT_Matrix matrix_{0x10000, 0, 0, 0x10000};
+    double emX_, emY_;
+    FallbackFinder fallback_;
     FontMetrics metrics_;
-    mutable std::unordered_map<FT_UInt, Glyph> glyphs_;
+    mutable std::vector<std::unique_ptr<SizedFace>> faces_; // the font's own face first
+    mutable std::unordered_map<char32_t, Glyph> glyphs_;
     mutable std::size_t cacheBytes_ = 0;
     mutable std::string runText_;
     mutable bool runValid_ = false;
@@ -345,8 +388,8 @@ FaceStyle StyleFor(const LoadedFace& face, const LOGFONT& lf) {
 }
 
 std::shared_ptr<FontFace> MakeFreeTypeFont(std::shared_ptr<LoadedFace> face, const FaceSize& size,
-                                           FaceStyle style) {
-    return std::make_shared<FreeTypeFont>(std::move(face), size, style);
+                                           FaceStyle style, FallbackFinder fallback) {
+    return std::make_shared<FreeTypeFont>(std::move(face), size, style, std::move(fallback));
 }
 
 std::shared_ptr<FontFace> MakeEmptyFont(const FaceSize& size, const LOGFONT& lf) {

@@ -6,6 +6,7 @@
 #include "FontMatch.h"
 #include "FontSize.h"
 
+#include <functional>
 #include <memory>
 
 namespace mirelo::gdi {
@@ -27,8 +28,18 @@ struct FaceStyle {
 };
 FaceStyle StyleFor(const LoadedFace& face, const LOGFONT& lf);
 
+// The face that draws a character the font's own face lacks, and how; a null face when none
+// holds it.
+struct Fallback {
+    std::shared_ptr<LoadedFace> face;
+    FaceStyle style;
+};
+using FallbackFinder = std::function<Fallback(char32_t)>;
+
+// A character the face lacks is drawn from the face the finder names, at the same em, on the
+// same baseline, with that face's own advance.
 std::shared_ptr<FontFace> MakeFreeTypeFont(std::shared_ptr<LoadedFace> face, const FaceSize& size,
-                                           FaceStyle style);
+                                           FaceStyle style, FallbackFinder fallback);
 
 // The font used when no face at all can be loaded: metrics from the request, no ink.
 std::shared_ptr<FontFace> MakeEmptyFont(const FaceSize& size, const LOGFONT& lf);

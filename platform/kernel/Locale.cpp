@@ -5,9 +5,12 @@
 #include "ProfileLookup.h"
 #include "Utf8.h"
 
+#include <cerrno>
+#include <iconv.h>
 #include <langinfo.h>
 #include <locale.h>
 #include <vector>
+#include <wctype.h>
 
 namespace mirelo::kernel {
 
@@ -92,9 +95,6 @@ std::vector<Token> Expand(std::string_view format, const LocaleFormats& formats,
 bool IsHour(char c) {
     return c == 'H' || c == 'I' || c == 'k' || c == 'l';
 }
-bool IsDatePart(char c) {
-    return c == 'd' || c == 'e' || c == 'm' || c == 'y' || c == 'Y';
-}
 
 std::string LiteralsBetween(const std::vector<Token>& tokens, std::size_t from, std::size_t to) {
     std::string text;
@@ -103,41 +103,99 @@ std::string LiteralsBetween(const std::vector<Token>& tokens, std::size_t from, 
     return text;
 }
 
-std::string ShortDatePattern(const std::vector<Token>& tokens) {
-    std::string pattern;
-    for (const Token& t : tokens) {
-        bool unpadded = t.flag == '-' || t.flag == '_';
-        switch (t.conversion) {
-        case 0:
-            // A literal d, M or y would read back as a pattern letter.
-            for (char c : t.text)
-                if (c != 'd' && c != 'M' && c != 'y') pattern += c;
-            break;
-        case 'd':
-            pattern += unpadded ? "d" : "dd";
-            break;
-        case 'e':
-            pattern += "d";
-            break;
-        case 'm':
-            pattern += unpadded ? "M" : "MM";
-            break;
-        case 'y':
-            pattern += "yy";
-            break;
-        case 'Y':
-            pattern += "yyyy";
-            break;
-        default:
-            break; // weekday names and the like have no letter
+// Letters by the Unicode classes of the C library's UTF-8 locale; without it every character
+// beyond ASCII counts as one, which errs towards the numeric separators.
+bool HoldsLetter(std::string_view utf8) {
+    static const locale_t unicode = ::newlocale(LC_CTYPE_MASK, "C.UTF-8", locale_t(0));
+    const auto* u = reinterpret_cast<const unsigned char*>(utf8.data());
+    for (std::size_t i = 0; i < utf8.size();) {
+        const std::size_t length = Utf8CharacterPrefix(utf8.data() + i, 1);
+        if (length == 0) break; // a NUL inside the text
+        if (u[i] < 0x80) {
+            if ((u[i] | 0x20) >= 'a' && (u[i] | 0x20) <= 'z') return true;
+        } else {
+            if (!unicode || length == 1) return true;
+            wchar_t c = u[i] & (0x7F >> length);
+            for (std::size_t k = 1; k < length; ++k)
+                c = wchar_t((c << 6) | (u[i + k] & 0x3F));
+            if (::iswalpha_l(wint_t(c), unicode)) return true;
         }
+        i += length;
     }
-    return pattern;
+    return false;
+}
+
+enum class DatePart { None, Day, Month, Year };
+
+DatePart PartOf(char conversion) {
+    switch (conversion) {
+    case 'd':
+    case 'e':
+        return DatePart::Day;
+    case 'm':
+    case 'b':
+    case 'B':
+    case 'h':
+        return DatePart::Month;
+    case 'y':
+    case 'Y':
+        return DatePart::Year;
+    default:
+        return DatePart::None;
+    }
+}
+
+// The pattern letters of a field; a month name is shown as the month's number.
+const char* LettersOf(const Token& t) {
+    const bool unpadded = t.flag == '-' || t.flag == '_';
+    switch (t.conversion) {
+    case 'd':
+        return unpadded ? "d" : "dd";
+    case 'e':
+        return "d";
+    case 'm':
+        return unpadded ? "M" : "MM";
+    case 'y':
+        return "yy";
+    case 'Y':
+        return "yyyy";
+    default:
+        return "MM";
+    }
+}
+
+struct DateFields {
+    std::vector<std::string> letters; // of the first day, month and year, in their order
+    std::string separator;            // the text after the first of them
+};
+
+DateFields ReadDateFields(std::vector<Token> date) {
+    // A century just before the year in the century is the whole year.
+    for (std::size_t i = 0; i + 1 < date.size(); ++i)
+        if (date[i].conversion == 'C' && date[i + 1].conversion == 'y') {
+            date[i + 1].conversion = 'Y';
+            date[i + 1].flag = 0;
+            date.erase(date.begin() + std::ptrdiff_t(i));
+        }
+    DateFields fields;
+    bool seen[4] = {};
+    for (std::size_t i = 0; i < date.size() && fields.letters.size() < 3; ++i) {
+        const DatePart part = PartOf(date[i].conversion);
+        if (part == DatePart::None || seen[int(part)]) continue;
+        seen[int(part)] = true;
+        fields.letters.emplace_back(LettersOf(date[i]));
+        // The literal text up to the next conversion, whatever that is.
+        if (fields.letters.size() == 1 && i + 1 < date.size() && !date[i + 1].conversion)
+            fields.separator = date[i + 1].text;
+    }
+    if (fields.letters.size() < 2) fields.separator.clear();
+    return fields;
 }
 
 } // namespace
 
-IntlValues DeriveIntlValues(const LocaleFormats& formats) {
+IntlValues DeriveIntlValues(const LocaleFormats& raw) {
+    const LocaleFormats formats = ConvertToUtf8(raw);
     IntlValues v;
     std::vector<Token> time = Expand(formats.timeFormat, formats);
     std::size_t hour = time.size(), minute = time.size();
@@ -163,13 +221,12 @@ IntlValues DeriveIntlValues(const LocaleFormats& formats) {
         v.s2359 = formats.pm;
     }
     if (minute < time.size()) v.sTime = LiteralsBetween(time, hour, minute);
+    if (HoldsLetter(v.sTime)) v.sTime = ":";
 
-    std::vector<Token> date = Expand(formats.dateFormat, formats);
-    std::vector<std::size_t> parts;
-    for (std::size_t i = 0; i < date.size() && parts.size() < 2; ++i)
-        if (IsDatePart(date[i].conversion)) parts.push_back(i);
-    if (parts.size() == 2) v.sDate = LiteralsBetween(date, parts[0], parts[1]);
-    v.sShortDate = ShortDatePattern(date);
+    const DateFields date = ReadDateFields(Expand(formats.dateFormat, formats));
+    v.sDate = HoldsLetter(date.separator) ? "/" : date.separator;
+    for (std::size_t i = 0; i < date.letters.size(); ++i)
+        v.sShortDate += (i > 0 ? v.sDate : std::string()) + date.letters[i];
     return v;
 }
 
@@ -188,19 +245,68 @@ std::optional<std::string> IntlValue(const IntlValues& values, std::string_view 
     return std::nullopt;
 }
 
+LocaleFormats ConvertToUtf8(const LocaleFormats& formats) {
+    const std::string codeset = formats.codeset.empty() ? "UTF-8" : formats.codeset;
+    const iconv_t cd = ::iconv_open("UTF-8", codeset.c_str());
+    auto convert = [&](const std::string& in) {
+        std::string out;
+        if (cd == iconv_t(-1)) {
+            // No converter: only ASCII is known to read the same.
+            for (char c : in)
+                if (static_cast<unsigned char>(c) < 0x80) out += c;
+            return out;
+        }
+        ::iconv(cd, nullptr, nullptr, nullptr, nullptr);
+        char* from = const_cast<char*>(in.data());
+        std::size_t fromLeft = in.size();
+        char buffer[256];
+        while (fromLeft > 0) {
+            char* to = buffer;
+            std::size_t toLeft = sizeof buffer;
+            const std::size_t done = ::iconv(cd, &from, &fromLeft, &to, &toLeft);
+            out.append(buffer, std::size_t(to - buffer));
+            if (done != std::size_t(-1)) break;
+            if (errno == E2BIG) continue;
+            if (errno != EILSEQ) break; // a sequence cut at the end
+            ++from;                     // a byte the character set does not define
+            --fromLeft;
+        }
+        // The converter lets through forms that UTF-8 no longer has, such as six-byte ones.
+        return DropInvalidUtf8(out);
+    };
+    LocaleFormats out{convert(formats.timeFormat), convert(formats.timeFormatAmPm),
+                      convert(formats.dateFormat), convert(formats.am),
+                      convert(formats.pm),         "UTF-8"};
+    if (cd != iconv_t(-1)) ::iconv_close(cd);
+    return out;
+}
+
 LocaleFormats CurrentLocaleFormats() {
     // A locale object of our own, so that the answer follows the environment whatever
     // setlocale the program did or did not call.
     locale_t locale = ::newlocale(LC_TIME_MASK, "", locale_t(0));
     if (!locale) locale = ::newlocale(LC_TIME_MASK, "C", locale_t(0));
-    if (!locale) return {"%H:%M:%S", "%I:%M:%S %p", "%m/%d/%y", "AM", "PM"};
+    if (!locale) return {"%H:%M:%S", "%I:%M:%S %p", "%m/%d/%y", "AM", "PM", "ANSI_X3.4-1968"};
+    // The texts are in the character set of the locale LC_TIME names, which LC_CTYPE may not
+    // name: take that locale's own character set.
+    const std::string name = ::nl_langinfo_l(_NL_LOCALE_NAME(LC_TIME), locale);
+    if (locale_t both = ::newlocale(LC_CTYPE_MASK, name.c_str(), locale)) locale = both;
     auto item = [&](nl_item what) {
         const char* s = ::nl_langinfo_l(what, locale);
         return std::string(s ? s : "");
     };
-    LocaleFormats f{item(T_FMT), item(T_FMT_AMPM), item(D_FMT), item(AM_STR), item(PM_STR)};
+    LocaleFormats f{item(T_FMT),  item(T_FMT_AMPM), item(D_FMT),
+                    item(AM_STR), item(PM_STR),     item(CODESET)};
     ::freelocale(locale);
     return f;
+}
+
+namespace {
+LocaleSource localeSource = nullptr;
+} // namespace
+
+void SetLocaleSource(LocaleSource source) {
+    localeSource = source;
 }
 
 } // namespace mirelo::kernel
@@ -211,7 +317,8 @@ int GetProfileString(const char* section, const char* key, const char* def, char
     try {
         std::optional<std::string> value = LookupProfileValue(section, key, "win.ini");
         if (!value && section && key && EqualsIgnoringCase(section, "intl"))
-            value = IntlValue(DeriveIntlValues(CurrentLocaleFormats()), key);
+            value = IntlValue(
+                DeriveIntlValues(localeSource ? localeSource() : CurrentLocaleFormats()), key);
         return int(CopyText(buf, std::size_t(size), value ? value->c_str() : def ? def : ""));
     } catch (...) {
         return int(CopyText(buf, std::size_t(size), def ? def : ""));

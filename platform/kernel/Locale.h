@@ -8,13 +8,14 @@
 
 namespace mirelo::kernel {
 
-// What nl_langinfo reports for the locale.
+// What nl_langinfo reports for the locale, in the locale's own character set.
 struct LocaleFormats {
     std::string timeFormat;     // T_FMT
     std::string timeFormatAmPm; // T_FMT_AMPM, what %r stands for
     std::string dateFormat;     // D_FMT
     std::string am;             // AM_STR
     std::string pm;             // PM_STR
+    std::string codeset;        // CODESET; empty reads as UTF-8
 };
 
 struct IntlValues {
@@ -27,6 +28,13 @@ struct IntlValues {
     std::string sShortDate; // the date format in d/M/y letters
 };
 
+// The same formats in UTF-8. Bytes the character set does not define are dropped.
+LocaleFormats ConvertToUtf8(const LocaleFormats& formats);
+
+// The values for the formats, converted to UTF-8 first. The date format's first day, month (a
+// month name included) and year give the order and the pattern; a weekday and other text before,
+// after or between them is left out. A separator that holds a letter (年, 時, "h") is "/" in a
+// date and ":" in a time, the numeric forms the clock can show.
 IntlValues DeriveIntlValues(const LocaleFormats& formats);
 
 // The value of one "intl" key (any case) for the formats, or nullopt for a key not derived.
@@ -34,5 +42,10 @@ std::optional<std::string> IntlValue(const IntlValues& values, std::string_view 
 
 // The formats of the LC_TIME locale the environment names (the C locale when it is unknown).
 LocaleFormats CurrentLocaleFormats();
+
+// Tests replace the locale that GetProfileString derives "intl" from here; nullptr restores the
+// environment's.
+using LocaleSource = LocaleFormats (*)();
+void SetLocaleSource(LocaleSource source);
 
 } // namespace mirelo::kernel

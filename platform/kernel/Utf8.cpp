@@ -27,6 +27,45 @@ std::size_t Utf8PrefixLength(const char* s, std::size_t maxBytes) {
     return start + need > n ? start : n;
 }
 
+std::size_t Utf8CharacterPrefix(const char* s, std::size_t maxCharacters) {
+    const auto* u = reinterpret_cast<const unsigned char*>(s);
+    std::size_t n = 0;
+    for (std::size_t count = 0; count < maxCharacters && u[n] != '\0'; ++count) {
+        const unsigned char lead = u[n];
+        const std::size_t need = lead < 0xC0 ? 1 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
+        std::size_t length = 1;
+        while (length < need && IsContinuation(u[n + length]))
+            ++length;
+        n += length == need ? need : 1;
+    }
+    return n;
+}
+
+std::string DropInvalidUtf8(std::string_view text) {
+    std::string out;
+    out.reserve(text.size());
+    const auto* u = reinterpret_cast<const unsigned char*>(text.data());
+    for (std::size_t i = 0; i < text.size();) {
+        const unsigned char lead = u[i];
+        const std::size_t need = lead < 0x80                   ? 1
+                                 : lead >= 0xC2 && lead < 0xE0 ? 2
+                                 : lead >= 0xE0 && lead < 0xF0 ? 3
+                                 : lead >= 0xF0 && lead < 0xF5 ? 4
+                                                               : 0;
+        bool valid = need > 0 && i + need <= text.size();
+        char32_t c = need == 1 ? lead : lead & (0x7F >> need);
+        for (std::size_t k = 1; valid && k < need; ++k) {
+            valid = IsContinuation(u[i + k]);
+            c = (c << 6) | (u[i + k] & 0x3F);
+        }
+        constexpr char32_t kLeast[] = {0, 0, 0x80, 0x800, 0x10000};
+        valid = valid && c >= kLeast[need] && c <= 0x10FFFF && (c < 0xD800 || c > 0xDFFF);
+        if (valid) out.append(text.substr(i, need));
+        i += valid ? need : 1;
+    }
+    return out;
+}
+
 std::size_t CopyText(char* dst, std::size_t capacity, const char* src) {
     if (capacity == 0) return 0;
     std::size_t n = Utf8PrefixLength(src, capacity - 1);

@@ -1,12 +1,23 @@
-// Byte-bounded copies of UTF-8 text that never end inside a multi-byte character.
+// Byte-bounded copies of UTF-8 text that never end inside a multi-byte character, and
+// character counts.
 #pragma once
 
 #include <cstddef>
+#include <string>
+#include <string_view>
 
 namespace mirelo::kernel {
 
 // The length of the longest prefix of s, at most maxBytes long, that ends on a whole character.
 std::size_t Utf8PrefixLength(const char* s, std::size_t maxBytes);
+
+// The length in bytes of the first maxCharacters characters (code points) of s, or of all of s
+// when it has fewer. A byte that starts no whole character counts as one.
+std::size_t Utf8CharacterPrefix(const char* s, std::size_t maxCharacters);
+
+// The text without the bytes that start no valid character (overlong forms, surrogates and code
+// points past U+10FFFF included).
+std::string DropInvalidUtf8(std::string_view text);
 
 // Copies src into dst (capacity bytes, terminator included), cut on a whole character.
 // Returns the number of bytes copied, terminator excluded. capacity 0 writes nothing.

@@ -27,6 +27,14 @@ std::string Date(const TSystem_time& f, int year, int month, int day) {
     return text;
 }
 
+// count clock faces, four bytes each: nine are the widest separator or designator.
+std::string Clocks(int count) {
+    std::string text;
+    for (int i = 0; i < count; ++i)
+        text += "\xF0\x9F\x95\x90";
+    return text;
+}
+
 using ReadLocaleTest = IntlFixture;
 
 TEST_F(ReadLocaleTest, SwitchesAreExactComparisonsWithZero) {
@@ -71,17 +79,34 @@ TEST_F(ReadLocaleTest, ShortDatePatternGivesLetterCountsAndOrder) {
     }
 }
 
-TEST_F(ReadLocaleTest, TextsAreCutToNineBytesOnWholeCharacters) {
-    IntlValues v;
-    v.s1159 = "ABCDEFGHIJK";
-    v.s2359 = "\xC3\x84\xC3\x84\xC3\x84\xC3\x84\xC3\x84"; // five 2-byte letters: only four fit
-    v.sDate = "\xE2\x82\xAC\xE2\x82\xAC\xE2\x82\xAC";     // three euro signs: exactly nine bytes
-    v.sTime = "h";
-    const TSystem_time f = Load(v);
-    EXPECT_STREQ(f.s1159, "ABCDEFGHI");
-    EXPECT_STREQ(f.s2359, "\xC3\x84\xC3\x84\xC3\x84\xC3\x84");
-    EXPECT_STREQ(f.sDate, "\xE2\x82\xAC\xE2\x82\xAC\xE2\x82\xAC");
-    EXPECT_STREQ(f.sTime, "h");
+// Nine characters, however many bytes each takes; ASCII is cut exactly as the byte count did.
+TEST_F(ReadLocaleTest, TextsKeepTheirFirstNineCharacters) {
+    struct Case {
+        std::string value;
+        std::string kept;
+    } cases[] = {
+        {"ABCDEFGHIJK", "ABCDEFGHI"},
+        {"ABCDEFGHI", "ABCDEFGHI"},
+        {"dd/MM/yyyy", "dd/MM/yyy"},
+        {"h", "h"},
+        {"", ""},
+        {"\xC3\x84\xC3\x84\xC3\x84\xC3\x84\xC3\x84", "\xC3\x84\xC3\x84\xC3\x84\xC3\x84\xC3\x84"},
+        {"अपराह्न", "अपराह्न"},  // 7 characters, 21 bytes
+        {"পূৰ্ব্বাহ্ন", "পূৰ্ব্বাহ"}, // as_IN's 11 characters: cut after the 9th
+        {Clocks(10), Clocks(9)},
+    };
+    for (const Case& c : cases) {
+        const char* value = c.value.c_str();
+        const TSystem_time f =
+            Load({.s1159 = value, .s2359 = value, .sDate = value, .sTime = value});
+        for (const char* field : {f.s1159, f.s2359, f.sDate, f.sTime})
+            EXPECT_EQ(field, c.kept) << c.value;
+    }
+    // The pattern too: nine characters of which the letters count.
+    const TSystem_time f = Load({.sShortDate = "yyyy年MM月dd日"});
+    EXPECT_EQ(f.yearLetters, 4);
+    EXPECT_EQ(f.monthLetters, 2);
+    EXPECT_EQ(f.dayLetters, 1);
 }
 
 TEST_F(ReadLocaleTest, RereadingRefillsTheSameObject) {
@@ -223,24 +248,31 @@ TEST_F(FormatDateTest, LeadingZeroOnlyForExactlyTwoLetters) {
     }
 }
 
-// The longest texts: two-digit numbers, nine-byte separators and designators, in one-byte and
-// in multi-byte characters.
+// The longest texts: two-digit numbers, separators and designators of nine characters, of one
+// byte and of four bytes each; the widest fill the stated sizes exactly.
 TEST_F(FormatTimeTest, LongestLocaleValuesFitTheStatedSizes) {
-    const char* euro3 = "\xE2\x82\xAC\xE2\x82\xAC\xE2\x82\xAC";
-    const IntlValues locales[] = {
-        {"1", "1", "ABCDEFGHI", "abcdefghi", "---------", "_________", "dd/MM/yyyy"},
-        {"1", "1", euro3, euro3, euro3, euro3, "dd/MM/yyyy"},
+    const std::string clocks = Clocks(9);
+    const char* wide = clocks.c_str();
+    struct Case {
+        IntlValues locale;
+        std::size_t timeBytes, dateBytes;
+    } cases[] = {
+        {{"1", "1", "ABCDEFGHI", "abcdefghi", "---------", "_________", "dd/MM/yyyy"}, 34, 26},
+        {{"1", "1", wide, wide, wide, wide, "dd/MM/yyyy"},
+         TSystem_time::TimeTextSize - 1,
+         TSystem_time::DateTextSize - 1},
     };
-    for (const IntlValues& v : locales) {
+    for (const Case& c : cases) {
+        const IntlValues& v = c.locale;
         const TSystem_time f = Load(v);
         const std::string time = Time(f, 23, 59, 59, Styles::TimeWithSeconds);
-        EXPECT_EQ(time.size(), TSystem_time::TimeTextSize - 1);
+        EXPECT_EQ(time.size(), c.timeBytes);
         EXPECT_EQ(time, std::string("23") + v.sTime + "59" + v.sTime + "59 " + v.s2359);
         // Year letters are cut to three; a four-letter pattern gives the widest date.
-        const TSystem_time wide =
+        const TSystem_time widest =
             Load({v.iTime, v.iTLZero, v.s1159, v.s2359, v.sDate, v.sTime, "ddMMyyyy"});
-        const std::string date = Date(wide, 1995, 12, 31);
-        EXPECT_EQ(date.size(), TSystem_time::DateTextSize - 1);
+        const std::string date = Date(widest, 1995, 12, 31);
+        EXPECT_EQ(date.size(), c.dateBytes);
         EXPECT_EQ(date, std::string("31") + v.sDate + "12" + v.sDate + "1995");
     }
 }
@@ -264,8 +296,9 @@ bool IsWholeUtf8(const std::string& s) {
 // Values no clock gives (out of range after a careless parse) still stay inside the buffer, and
 // a cut text ends on a whole character and skips no piece.
 TEST_F(FormatTimeTest, OutOfRangeValuesAreCutOnWholeCharacters) {
-    const char* euro3 = "\xE2\x82\xAC\xE2\x82\xAC\xE2\x82\xAC";
-    const TSystem_time f = Load({"0", "1", euro3, euro3, euro3, euro3, "yyyyMMdd"});
+    const std::string clocks = Clocks(9);
+    const char* wide = clocks.c_str();
+    const TSystem_time f = Load({"0", "1", wide, wide, wide, wide, "yyyyMMdd"});
     char time[TSystem_time::TimeTextSize + 8];
     std::memset(time, 'X', sizeof time);
     TClockTime t;
@@ -277,8 +310,7 @@ TEST_F(FormatTimeTest, OutOfRangeValuesAreCutOnWholeCharacters) {
     const std::string timeText = time;
     EXPECT_LE(timeText.size(), TSystem_time::TimeTextSize - 1);
     EXPECT_TRUE(IsWholeUtf8(timeText));
-    const char* euro2 = "\xE2\x82\xAC\xE2\x82\xAC";
-    EXPECT_EQ(timeText, std::string("243") + euro3 + "255" + euro3 + "255 " + euro2);
+    EXPECT_EQ(timeText, "243" + clocks + "255" + clocks + "255 " + Clocks(8));
 
     char date[TSystem_time::DateTextSize + 8];
     std::memset(date, 'X', sizeof date);
@@ -287,7 +319,7 @@ TEST_F(FormatTimeTest, OutOfRangeValuesAreCutOnWholeCharacters) {
     const std::string dateText = date;
     EXPECT_LE(dateText.size(), TSystem_time::DateTextSize - 1);
     EXPECT_TRUE(IsWholeUtf8(dateText));
-    EXPECT_EQ(dateText, std::string("-32768") + euro3 + "-128" + euro2);
+    EXPECT_EQ(dateText, "-32768" + clocks + "-128" + Clocks(8));
 }
 
 TEST_F(FormatTimeTest, SmallCallerBuffersAreRespected) {

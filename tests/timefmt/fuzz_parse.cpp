@@ -24,7 +24,7 @@ class Input {
 
     std::uint8_t Byte() { return pos_ < size_ ? data_[pos_++] : 0; }
 
-    // Up to 9 bytes, stopping at a NUL as a stored text would.
+    // Up to 36 bytes, stopping at a NUL as a stored text would.
     std::string Text() {
         const std::size_t length = Byte() % TSystem_time::LocaleTextSize;
         std::string text;

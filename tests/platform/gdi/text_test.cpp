@@ -5,7 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
+#include <string>
 
 namespace mirelo::gdi {
 namespace {
@@ -225,6 +227,55 @@ TEST_F(TextTest, BadArgumentsAreRefused) {
     EXPECT_TRUE(TextOut(dc, 0, 0, "", 0));
     EXPECT_TRUE(TextOut(dc, 0, 0, nullptr, 0));
     EXPECT_FALSE(surface.hasDamage());
+}
+
+// Words the clock's face lacks come from a face that holds them (fonts-wqy-microhei for the
+// ideographs and Hangul, DejaVu for Arabic): ink where the word stands, text centred on its ink,
+// and the face's own characters drawn as they are alone.
+TEST_F(TextTest, CharactersTheFaceLacksComeFromAFaceThatHoldsThem) {
+    struct Case {
+        const char* word;
+        const char* script;
+    } cases[] = {{"午後", "ideographs"}, {"오후", "Hangul"}, {"م", "Arabic"}};
+    constexpr int kWidth = 240, kHeight = 60, kCentre = 120;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.script);
+        const std::string text = std::string("1:07 ") + c.word;
+        open(kWidth, kHeight, Surface::Format::Colour32, kWhite, "Times New Roman", 40);
+        SetBkMode(dc, TRANSPARENT);
+        const int own = extent("1:07").cx, before = extent("1:07 ").cx;
+        const int whole = extent(text.c_str()).cx;
+        const TEXTMETRIC tm = metrics();
+
+        SetTextAlign(dc, TA_LEFT | TA_TOP);
+        ASSERT_TRUE(out(4, 4, "1:07"));
+        Surface alone = surface;
+        open(kWidth, kHeight, Surface::Format::Colour32, kWhite, "Times New Roman", 40);
+        SetBkMode(dc, TRANSPARENT);
+        SetTextAlign(dc, TA_LEFT | TA_TOP);
+        ASSERT_TRUE(out(4, 4, text.c_str()));
+        int ink = 0;
+        for (int y = 0; y < kHeight; ++y)
+            for (int x = 0; x < kWidth; ++x) {
+                if (x < 4 + own) ASSERT_EQ(at(x, y), alone.row(y)[x]) << x << "," << y;
+                ink += x >= 4 + before && x < 4 + whole && at(x, y) != kWhite;
+            }
+        EXPECT_GT(ink, (whole - before) * tm.tmHeight / 20) << "no ink where the word stands";
+
+        // Centred: the ink's middle is the reference point's, give or take the side bearings.
+        open(kWidth, kHeight, Surface::Format::Colour32, kWhite, "Times New Roman", 40);
+        SetBkMode(dc, TRANSPARENT);
+        SetTextAlign(dc, TA_CENTER | TA_TOP);
+        ASSERT_TRUE(out(kCentre, 4, text.c_str()));
+        int left = kWidth, right = -1;
+        for (int y = 0; y < kHeight; ++y)
+            for (int x = 0; x < kWidth; ++x) {
+                if (at(x, y) == kWhite) continue;
+                left = std::min(left, x);
+                right = std::max(right, x);
+            }
+        EXPECT_NEAR((left + right + 1) / 2.0, kCentre, 4);
+    }
 }
 
 TEST_F(TextTest, UpdateCurrentPositionMovesThePen) {

@@ -6,6 +6,8 @@
 
 using mirelo::kernel::AppendText;
 using mirelo::kernel::CopyText;
+using mirelo::kernel::DropInvalidUtf8;
+using mirelo::kernel::Utf8CharacterPrefix;
 using mirelo::kernel::Utf8PrefixLength;
 
 TEST(Utf8, PrefixEndsOnWholeCharacters) {
@@ -36,6 +38,46 @@ TEST(Utf8, PrefixEndsOnWholeCharacters) {
     for (const Case& c : cases)
         EXPECT_EQ(Utf8PrefixLength(c.text, c.maxBytes), c.expected)
             << "text of " << std::strlen(c.text) << " bytes, limit " << c.maxBytes;
+}
+
+TEST(Utf8, CharacterPrefixCountsCodePoints) {
+    struct Case {
+        const char* text;
+        std::size_t maxCharacters;
+        std::size_t expected; // bytes
+    } cases[] = {
+        {"abcdefghijk", 9, 9},
+        {"abc", 9, 3},
+        {"abc", 0, 0},
+        {"\xC3\xA9\xC3\xA9", 1, 2},
+        {"\xE2\x82\xAC\xE2\x82\xAC\xE2\x82\xAC", 2, 6},
+        {"a\xF0\x9F\x98\x80z", 2, 5},
+        // Broken text: each stray byte is a character of its own, a cut sequence too.
+        {"\x80\x80z", 2, 2},
+        {"\xE2\x82z", 1, 1},
+        {"\xE2\x82", 9, 2},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(Utf8CharacterPrefix(c.text, c.maxCharacters), c.expected)
+            << "text of " << std::strlen(c.text) << " bytes, " << c.maxCharacters << " characters";
+}
+
+TEST(Utf8, InvalidBytesAreDropped) {
+    struct Case {
+        std::string text;
+        std::string kept;
+    } cases[] = {
+        {"a\xC3\xA9\xE2\x82\xAC\xF0\x9F\x98\x80", "a\xC3\xA9\xE2\x82\xAC\xF0\x9F\x98\x80"},
+        {"a\x80z", "az"},                   // a stray continuation byte
+        {"\xC3", ""},                       // cut at the end
+        {"\xC0\xAFz", "z"},                 // overlong
+        {"\xED\xA0\x80z", "z"},             // a surrogate
+        {"\xF4\x90\x80\x80z", "z"},         // past U+10FFFF
+        {"\xFC\x8C\x8D\x8D\x8F\x8Dz", "z"}, // a six-byte form
+        {std::string("a\0z", 3), std::string("a\0z", 3)},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(DropInvalidUtf8(c.text), c.kept) << c.text.size() << " bytes";
 }
 
 TEST(Utf8, CopyAndAppendStayInsideTheBuffer) {
