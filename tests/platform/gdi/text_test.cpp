@@ -257,7 +257,9 @@ TEST_F(TextTest, CharactersTheFaceLacksComeFromAFaceThatHoldsThem) {
         int ink = 0;
         for (int y = 0; y < kHeight; ++y)
             for (int x = 0; x < kWidth; ++x) {
-                if (x < 4 + own) ASSERT_EQ(at(x, y), alone.row(y)[x]) << x << "," << y;
+                if (x < 4 + own) {
+                    ASSERT_EQ(at(x, y), alone.row(y)[x]) << x << "," << y;
+                }
                 ink += x >= 4 + before && x < 4 + whole && at(x, y) != kWhite;
             }
         EXPECT_GT(ink, (whole - before) * tm.tmHeight / 20) << "no ink where the word stands";
