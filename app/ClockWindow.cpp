@@ -8,6 +8,8 @@
 #include "platform/owl/GdiObjects.h"
 #include "timefmt/SystemTime.h"
 
+#include <unistd.h>
+
 // clang-format off
 DEFINE_RESPONSE_TABLE(TClockWindow, TFrameWindow)
     EV_MESSAGE(WM_TIMER, EvTimer),
@@ -121,7 +123,14 @@ void TClockWindow::SetupWindow() {
     secondPen = std::make_unique<TPen>(RGB(0, 0, 0), 1);
 
     GetPrivateProfileString("Options", "FileTitle", "", fileTitle, sizeof fileTitle, SettingsFile);
-    if (fileTitle[0] != '\0') LoadPictureFile(fileTitle);
+    // The full path finds the picture whatever folder the clock starts in; without one that can
+    // be read, the title is opened in that folder.
+    GetPrivateProfileString("Options", "FilePath", "", filePath, sizeof filePath, SettingsFile);
+    if (filePath[0] != '\0' && ::access(filePath, R_OK) != 0) filePath[0] = '\0';
+    if (filePath[0] != '\0')
+        LoadPictureFile(filePath);
+    else if (fileTitle[0] != '\0')
+        LoadPictureFile(fileTitle);
 
     const int left = GetPrivateProfileInt("Window", "nLeft", -1, SettingsFile);
     if (left != -1) {

@@ -9,6 +9,7 @@
 #include "timefmt/Title.h"
 #include "visual/VisualSettings.h"
 
+#include <climits>
 #include <cstdint>
 #include <memory>
 
@@ -138,6 +139,7 @@ class TClockWindow : public TFrameWindow {
     char timeText[50] = {};
     char dateText[50] = {};
     char fileTitle[FileTitleSize] = {};
+    char filePath[PATH_MAX] = {}; // the picture file's whole path; emptied with fileTitle
     RECT faceRect{};
     std::int16_t tracking = 0;
     TVisualSettings visual;

@@ -66,6 +66,9 @@ bool TClockWindow::SaveSettings() {
         WriteInt("Options", "Radius", radius);
     }
     WritePrivateProfileString("Options", "FileTitle", fileTitle, SettingsFile);
+    // A path the file cannot hold goes, so that the next start loads no other picture.
+    if (!WritePrivateProfileString("Options", "FilePath", filePath, SettingsFile))
+        WritePrivateProfileString("Options", "FilePath", nullptr, SettingsFile);
 
     SaveEventTable(*eventTable, *timeFormat);
 

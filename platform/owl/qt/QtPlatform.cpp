@@ -1,5 +1,7 @@
 #include "QtPlatform.h"
 
+#include "QtClipboard.h"
+#include "QtFileDialog.h"
 #include "QtWindow.h"
 #include "SessionWatch.h"
 #include "X11Names.h"
@@ -53,9 +55,13 @@ QtPlatform::QtPlatform() : session_(std::make_unique<SessionWatch>(*this)) {
     SetHelpViewer([](const std::string& path) {
         return QDesktopServices::openUrl(QUrl::fromLocalFile(QString::fromStdString(path)));
     });
+    SetClipboardOpener(OpenQtClipboard);
+    SetFileDialogHandler(QtFileDialog(modalDepth_));
 }
 
 QtPlatform::~QtPlatform() {
+    SetFileDialogHandler(nullptr);
+    SetClipboardOpener(nullptr);
     SetHelpViewer(nullptr);
     SetMessageBoxHandler(nullptr);
     session_.reset();

@@ -1,0 +1,140 @@
+#!/usr/bin/env bash
+# The picture from another program and from a file, as a user gets it: a PNG and then an SVG
+# put on the clipboard by another program and taken with Edit ▸ Paste (Alt+E, P); a BMP in
+# another folder chosen in File ▸ Open's dialog by typing its path; that picture found again when
+# the clock is next started from yet another folder.
+source "$(dirname "$0")/lib.sh"
+e2e_setup
+ini="$XDG_CONFIG_HOME/mirelo/mirelo.ini"
+printf '[Window]\nnLeft=100\nnTop=100\nnWidth=402\nnHeight=345\n' >"$ini"
+mkdir -p "$E2E_DIR/pictures" "$E2E_DIR/elsewhere"
+
+# The client area: the frame's native child window, below the menu bar.
+client_of() {
+  xwininfo -children -id "$1" | awk '$1 ~ /^0x/ {print $1; exit}'
+}
+geometry() { # window: "x y width height" of its absolute place
+  xwininfo -id "$1" | awk '/Absolute upper-left X/ {x = $4} /Absolute upper-left Y/ {y = $4}
+    /Width/ {w = $2} /Height/ {h = $2} END {print x, y, w, h}'
+}
+# Waits until the client area has the size.
+await_client_size() { # window width height
+  for _ in $(seq 100); do
+    read -r _ _ cw ch < <(geometry "$(client_of "$1")")
+    [ "$cw $ch" = "$2 $3" ] && return 0
+    sleep 0.05
+  done
+  fail "client area ${cw}x${ch}, expected $2x$3"
+}
+# The colours at points of the client area, each "r,g,b", from one screenshot.
+colours() { # window x y [x y ...]
+  local win=$1 shot="$E2E_DIR/shot.png" x0 y0
+  shift
+  read -r x0 y0 _ _ < <(geometry "$(client_of "$win")")
+  import -window root "$shot"
+  while [ $# -gt 1 ]; do
+    convert "$shot" -crop "1x1+$(($1 + x0))+$(($2 + y0))" -depth 8 txt:- |
+      awk 'NR == 2 {gsub(/[()]/, "", $2); split($2, c, ",")
+                    print int(c[1]) "," int(c[2]) "," int(c[3])}'
+    shift 2
+  done
+}
+# The corners of a w x h client area, away from the face and the hands.
+corners() { echo 4 4 $(($1 - 5)) 4 4 $(($2 - 5)) $(($1 - 5)) $(($2 - 5)); }
+no_box() { [ -z "$(e2e_windows box)" ] || fail "$1: a message box appeared"; }
+# Puts a file on the clipboard as another program does, and waits until it is offered.
+offer() { # type file
+  xclip -quiet -selection clipboard -t "$1" -i "$2" >/dev/null 2>&1 &
+  e2e_own $!
+  for _ in $(seq 100); do
+    xclip -o -selection clipboard -t TARGETS 2>/dev/null | grep -qxF "$1" && return 0
+    sleep 0.05
+  done
+  fail "xclip did not offer $1"
+}
+# Starts the clock and chooses a menu item by the keyboard: Alt and the menu's letter, then the
+# item's letter.
+start_and_choose() { # menu-letter item-letter
+  e2e_run_clock
+  win=$(e2e_wait_window)
+  timeout 5 xdotool windowactivate --sync "$win" 2>/dev/null || true
+  sleep 0.3
+  xdotool key "alt+$1"
+  sleep 0.3
+  xdotool key "$2"
+}
+
+# --- A PNG from another program, through Edit > Paste by the keyboard.
+png="$E2E_DIR/halves.png"
+convert -size 100x120 xc:'#ff0000' -size 100x120 xc:'#0000ff' +append "$png"
+offer image/png "$png"
+start_and_choose e p
+await_client_size "$win" 200 120
+sleep 0.3
+no_box "paste"
+mapfile -t c < <(colours "$win" $(corners 200 120))
+[ "${c[*]}" = "255,0,0 0,0,255 255,0,0 0,0,255" ] || fail "pasted picture, corners: ${c[*]}"
+
+# --- An SVG picture from another program: played at the client size, on white around it.
+printf '<svg xmlns="http://www.w3.org/2000/svg" %s><rect %s fill="#00ff00"/></svg>' \
+  'width="50" height="50" viewBox="0 0 50 50"' 'width="50" height="50"' >"$E2E_DIR/square.svg"
+offer image/svg+xml "$E2E_DIR/square.svg"
+xdotool key alt+e
+sleep 0.3
+xdotool key p
+sleep 0.5
+await_client_size "$win" 200 120
+# A square as high as the client area, in its middle: x 40 to 160.
+mapfile -t c < <(colours "$win" 4 60 44 4 155 115 195 60)
+[ "${c[*]}" = "255,255,255 0,255,0 0,255,0 255,255,255" ] || fail "pasted SVG: ${c[*]}"
+wmctrl -i -c "$win"
+e2e_wait_exit
+[ "$(ini_value Options FileTitle)" = "" ] || fail "a paste named a file"
+
+# --- A BMP in another folder, chosen in File > Open's dialog.
+bmp="$E2E_DIR/pictures/Green Field.bmp"
+convert -size 160x100 xc:'#00ff00' BMP3:"$bmp"
+cd "$E2E_DIR"
+start_and_choose f o
+dialog=$(e2e_wait_window box)
+title=$(xdotool getwindowname "$dialog")
+[ "$title" = "Open" ] || fail "dialog title: $title"
+timeout 5 xdotool windowactivate --sync "$dialog" 2>/dev/null || true
+sleep 0.5
+# The file name field has the focus; what is typed there replaces the name chosen last.
+xdotool key ctrl+a
+xdotool type --delay 5 "$bmp"
+xdotool key Return
+await_client_size "$win" 160 100
+sleep 0.3
+no_box "open"
+for c in $(colours "$win" $(corners 160 100)); do
+  [ "$c" = "0,255,0" ] || fail "opened picture: corner $c"
+done
+wmctrl -i -c "$win"
+e2e_wait_exit
+[ "$(ini_value Options FileTitle)" = "Green Field.bmp" ] ||
+  fail "FileTitle: $(ini_value Options FileTitle)"
+[ "$(ini_value Options FilePath)" = "$bmp" ] || fail "FilePath: $(ini_value Options FilePath)"
+
+# --- Started again from another folder: the picture is found by its full path.
+cd "$E2E_DIR/elsewhere"
+e2e_run_clock
+# A picture that cannot be opened shows its message box before the window.
+win=
+for _ in $(seq 100); do
+  no_box "start from another folder"
+  win=$(e2e_windows | head -n 1)
+  [ -n "$win" ] && break
+  sleep 0.05
+done
+[ -n "$win" ] || fail "the clock's window did not appear"
+sleep 0.5
+no_box "start from another folder"
+await_client_size "$win" 160 100
+for c in $(colours "$win" $(corners 160 100)); do
+  [ "$c" = "0,255,0" ] || fail "picture at the next start: corner $c"
+done
+kill -TERM "$CLOCK_PID"
+e2e_wait_exit
+echo "picture test passed"
