@@ -55,21 +55,21 @@ TEST_F(ClockFixture, SaveWritesEveryKeyInOrder) {
     Start();
     Close();
     const std::vector<std::pair<std::string, std::string>> expected = {
-        {"Window", "nLeft"},        {"Window", "nTop"},        {"Window", "nWidth"},
-        {"Window", "nHeight"},      {"Window", "Iconized"},    {"Options", "MaxBmp"},
-        {"Options", "Digital"},     {"Options", "Floating"},   {"Options", "IconClock"},
-        {"Options", "AlwaysOnTop"}, {"Options", "NoFrame"},    {"Options", "Palette"},
-        {"Options", "CenterX"},     {"Options", "CenterY"},    {"Options", "ExtentX"},
-        {"Options", "ExtentY"},     {"Options", "Radius"},     {"Options", "FileTitle"},
-        {"Chimes", "Hour"},         {"Chimes", "HourEnable"},  {"Chimes", "Minute"},
-        {"Chimes", "MinuteEnable"}, {"Chimes", "Second"},      {"Chimes", "SecondEnable"},
-        {"Alarms", "Count"},        {"HandColor", "Red"},      {"HandColor", "Green"},
-        {"HandColor", "Blue"},      {"MinuteColor", "Red"},    {"MinuteColor", "Green"},
-        {"MinuteColor", "Blue"},    {"HourColor", "Red"},      {"HourColor", "Green"},
-        {"HourColor", "Blue"},      {"Visual", "Caption"},     {"Visual", "ShowTime"},
-        {"Visual", "ShowDate"},     {"Visual", "ShowCaption"}, {"Visual", "ShowSec"},
-        {"Visual", "ShowFace"},     {"Font", "Font Name"},     {"Font", "Bold"},
-        {"Font", "Italic"},
+        {"Window", "nLeft"},        {"Window", "nTop"},         {"Window", "nWidth"},
+        {"Window", "nHeight"},      {"Window", "Iconized"},     {"Options", "MaxBmp"},
+        {"Options", "Digital"},     {"Options", "Floating"},    {"Options", "IconClock"},
+        {"Options", "AlwaysOnTop"}, {"Options", "NoFrame"},     {"Options", "Palette"},
+        {"Options", "CenterX"},     {"Options", "CenterY"},     {"Options", "ExtentX"},
+        {"Options", "ExtentY"},     {"Options", "Radius"},      {"Options", "FileTitle"},
+        {"Options", "FilePath"},    {"Chimes", "Hour"},         {"Chimes", "HourEnable"},
+        {"Chimes", "Minute"},       {"Chimes", "MinuteEnable"}, {"Chimes", "Second"},
+        {"Chimes", "SecondEnable"}, {"Alarms", "Count"},        {"HandColor", "Red"},
+        {"HandColor", "Green"},     {"HandColor", "Blue"},      {"MinuteColor", "Red"},
+        {"MinuteColor", "Green"},   {"MinuteColor", "Blue"},    {"HourColor", "Red"},
+        {"HourColor", "Green"},     {"HourColor", "Blue"},      {"Visual", "Caption"},
+        {"Visual", "ShowTime"},     {"Visual", "ShowDate"},     {"Visual", "ShowCaption"},
+        {"Visual", "ShowSec"},      {"Visual", "ShowFace"},     {"Font", "Font Name"},
+        {"Font", "Bold"},           {"Font", "Italic"},
     };
     EXPECT_EQ(Keys(SavedEntries()), expected);
     EXPECT_EQ(Saved("Options", "CenterX"), "-1");
