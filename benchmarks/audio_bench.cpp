@@ -1,6 +1,6 @@
-// The clock's tick must not wait for the sound device: an asynchronous request costs only the
-// file's decoding (nothing for a sound played lately), and a large file's first sample reaches
-// the device within one of the device's buffers. Runs on SDL's disk driver writing to
+// The clock's tick must not wait for the sound device: an asynchronous request costs the caller
+// no decoding, and a large file's first sample reaches the device within one of the device's
+// buffers, also when the device has gone to sleep. Runs on SDL's disk driver writing to
 // /dev/null at the pace of a real device.
 #include "platform/audio/SdlBackend.h"
 #include "platform/audio/SndPlaySound.h"
@@ -102,14 +102,21 @@ BENCHMARK_CAPTURE(BM_AsyncRequestNew, small,
 BENCHMARK_CAPTURE(BM_AsyncRequestNew, large_1MB,
                   [](Files& f) -> const std::string& { return f.large; });
 
-// From the request to the moment the device has taken the first frames of the sound.
-void BM_FirstSampleOfLargeFile(benchmark::State& state) {
+// From the request to the moment the device has taken the first frames of the 1 MB sound: a
+// new version of the file each time (read and decoded first), the same file again (decoded
+// lately), or the same file after the device has had a rest of `pause` (long enough for it to
+// go to sleep).
+enum class Play { First, Repeated, AfterRest };
+
+void BM_FirstSampleOfLargeFile(benchmark::State& state, Play play) {
     using Clock = std::chrono::steady_clock;
     const std::string& path = TheFiles().large;
     sndPlaySound("<none>", SND_ASYNC); // opens the device outside the measurement
+    sndPlaySound(path.c_str(), SND_ASYNC | SND_NODEFAULT);
+    sndPlaySound(nullptr, 0);
     double worst = 0;
     for (auto _ : state) {
-        Touch(path);
+        if (play == Play::First) Touch(path);
         const std::uint64_t before = mirelo::audio::sdl::Status().framesHanded;
         const auto start = Clock::now();
         sndPlaySound(path.c_str(), SND_ASYNC | SND_NODEFAULT);
@@ -120,16 +127,26 @@ void BM_FirstSampleOfLargeFile(benchmark::State& state) {
         worst = std::max(worst, seconds);
         sndPlaySound(nullptr, 0);
         // A random phase against the device's buffer, as a real request has.
-        std::this_thread::sleep_for(std::chrono::microseconds(rand() % 12000));
+        const auto rest = play == Play::AfterRest ? std::chrono::milliseconds(1600)
+                                                  : std::chrono::milliseconds(0);
+        std::this_thread::sleep_for(rest + std::chrono::microseconds(rand() % 12000));
     }
     state.counters["worst_ms"] = worst * 1000;
     state.counters["bufferFrames"] = mirelo::audio::sdl::Status().bufferFrames;
     state.counters["deviceHz"] = mirelo::audio::sdl::Status().frequency;
 }
-BENCHMARK(BM_FirstSampleOfLargeFile)
+BENCHMARK_CAPTURE(BM_FirstSampleOfLargeFile, first, Play::First)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond)
     ->Iterations(200);
+BENCHMARK_CAPTURE(BM_FirstSampleOfLargeFile, repeated, Play::Repeated)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(200);
+BENCHMARK_CAPTURE(BM_FirstSampleOfLargeFile, after_rest, Play::AfterRest)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(30);
 
 } // namespace
 

@@ -1,19 +1,14 @@
 #!/usr/bin/env bash
-# CPU of the running clock over a minute with the second chime on (a tick every second), beside
-# the same clock with every sound off, on one virtual display, sound through SDL's disk driver.
-#   benchmarks/sound_cpu.sh [build-dir]        CPU_SECONDS (60)
-set -euo pipefail
-root=$(cd "$(dirname "$0")/.." && pwd)
+# CPU of the running clock with the minute chime on and with the second chime on, beside the
+# same clock with every sound off, on one virtual display, sound through SDL's disk driver at
+# the pace of a real device. CPU is that of all threads (utime + stime of /proc/PID/stat, which
+# keeps the time of threads that have ended); wake-ups are the context switches of the threads
+# alive from second 10 to second 50 of a minute, when no minute chime plays.
+#   benchmarks/sound_cpu.sh [build-dir]        CPU_SECONDS (180)
+source "$(dirname "$0")/sound_lib.sh"
 build=${1:-$root/build}
 mirelo=$build/app/mirelo
-seconds=${CPU_SECONDS:-60}
-work=$(mktemp -d)
-display=":$((500 + RANDOM % 200))"
-Xvfb "$display" -screen 0 1280x800x24 -nolisten tcp >/dev/null 2>&1 &
-xvfb=$!
-export DISPLAY=$display SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE=/dev/null
-for _ in $(seq 100); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.05; done
-trap 'kill $xvfb 2>/dev/null || true; rm -rf "$work"' EXIT
+seconds=${CPU_SECONDS:-180}
 
 start() { # name ini-text -> pid
   mkdir -p "$work/$1/mirelo"
@@ -21,14 +16,37 @@ start() { # name ini-text -> pid
   XDG_CONFIG_HOME="$work/$1" "$mirelo" >/dev/null 2>&1 &
   echo $!
 }
-cpu_ns() { awk '{print $1}' /proc/$1/schedstat; }
-on=$(start on '[Chimes]\nSecond=tick.wav\nSecondEnable=1\n')
+cpu_ticks() { sed 's/.*) //' /proc/$1/stat | awk '{print $12 + $13}'; }
+switches() { # pid -> "tid count" for each thread
+  for status in /proc/$1/task/*/status; do
+    awk -v t="${status%/status}" '/ctxt_switches/ {n += $2} END {sub(/.*\//, "", t); print t, n}' \
+      "$status" 2>/dev/null || true
+  done
+}
+wakeups() { # before after seconds -> wake-ups a second of the threads in both
+  join <(sort <<<"$1") <(sort <<<"$2") | awk -v s="$3" '{n += $3 - $2} END {printf "%.1f", n / s}'
+}
+
 off=$(start off '')
+minute=$(start minute '[Chimes]\nMinute=minute.wav\nMinuteEnable=1\n')
+second=$(start second '[Chimes]\nSecond=tick.wav\nSecondEnable=1\n')
+pids=("$off" "$minute" "$second")
 sleep 3
-a0=$(cpu_ns $on); b0=$(cpu_ns $off)
+declare -A cpu0
+for name in off minute second; do cpu0[$name]=$(cpu_ticks "${!name}"); done
 sleep "$seconds"
-a1=$(cpu_ns $on); b1=$(cpu_ns $off)
-kill $on $off 2>/dev/null || true
-awk -v a0=$a0 -v a1=$a1 -v b0=$b0 -v b1=$b1 -v s=$seconds 'BEGIN {
-  on = (a1 - a0) / 1e6 * 60 / s; off = (b1 - b0) / 1e6 * 60 / s
-  printf "second chime on: %.1f ms a minute; sounds off: %.1f ms a minute\n", on, off }'
+hz=$(getconf CLK_TCK)
+for name in off minute second; do
+  awk -v n="$name" -v a="${cpu0[$name]}" -v b="$(cpu_ticks "${!name}")" -v s="$seconds" -v hz="$hz" \
+    'BEGIN {printf "  %-7s CPU %7.1f ms a minute (all threads)\n", n, (b - a) * 1000 / hz * 60 / s}'
+done
+
+# Wake-ups from second 10 to second 50 of the next minute.
+sleep $(((70 - $(date +%-S)) % 60))
+declare -A w0
+for name in off minute second; do w0[$name]=$(switches "${!name}"); done
+sleep 40
+for name in off minute second; do
+  printf '  %-7s %s wake-ups a second while no minute chime plays\n' "$name" \
+    "$(wakeups "${w0[$name]}" "$(switches "${!name}")" 40)"
+done

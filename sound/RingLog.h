@@ -1,31 +1,38 @@
-// The minutes in which alarms rang in this run, so that a minute repeated by the clock (the
-// fall-back of daylight saving time) does not ring them again.
+// The alarms that rang in this run, each by its row and its stored minute and date, so that a
+// minute the clock shows again (the fall-back of daylight saving time, a clock set back) does
+// not ring them again, while any other alarm of that minute still rings.
 #pragma once
 
-#include "timefmt/ClockTime.h"
+#include "sound/SoundEvent.h"
 
 #include <array>
 #include <cstdint>
 
 class TRingLog {
   public:
-    bool Contains(TClockDate date, TClockTime time) const {
-        const std::int64_t key = Key(date, time);
-        for (std::int64_t k : keys_)
-            if (k == key) return true;
+    bool Contains(int row, const TSoundEvent& alarm) const {
+        const Entry key = Key(row, alarm);
+        for (const Entry& e : entries_)
+            if (e == key) return true;
         return false;
     }
-    void Add(TClockDate date, TClockTime time) {
-        keys_[next_] = Key(date, time);
-        next_ = (next_ + 1) % keys_.size();
+    void Add(int row, const TSoundEvent& alarm) {
+        entries_[next_] = Key(row, alarm);
+        next_ = (next_ + 1) % entries_.size();
     }
 
   private:
-    static std::int64_t Key(TClockDate d, TClockTime t) {
-        return ((std::int64_t(d.year) * 16 + d.month) * 32 + d.day) * 1440 + t.hour * 60 + t.minute;
+    struct Entry {
+        int row = -1;
+        std::uint8_t hour = 0, minute = 0;
+        TClockDate date;
+        friend bool operator==(const Entry&, const Entry&) = default;
+    };
+    static Entry Key(int row, const TSoundEvent& alarm) {
+        return {row, alarm.time.hour, alarm.time.minute, alarm.date};
     }
-    // A repeat comes within hours; a handful of minutes is plenty.
-    std::array<std::int64_t, 16> keys_{-1, -1, -1, -1, -1, -1, -1, -1,
-                                       -1, -1, -1, -1, -1, -1, -1, -1};
+    // A minute comes again within hours, when at most every alarm of the table has rung: room
+    // for all of them several times over.
+    std::array<Entry, 4 * EventTableSize> entries_{};
     std::size_t next_ = 0;
 };

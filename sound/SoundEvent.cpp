@@ -33,6 +33,13 @@ void WriteInt(const char* section, const char* key, int value) {
     mirelo::kernel::WriteProfileInt(section, key, value, kIni);
 }
 
+std::string ReadSoundName(const char* section, const char* key) {
+    std::string name(SoundNameSize, '\0');
+    name.resize(std::size_t(
+        GetPrivateProfileString(section, key, NoSound, name.data(), SoundNameSize, kIni)));
+    return name;
+}
+
 } // namespace
 
 TSoundEvent::TSoundEvent() {
@@ -51,7 +58,7 @@ int AddAlarm(TEventTable& table, const char* text) {
     if (table[EventTableSize - 1].name[0] != '\0') return -1;
     const int row = EndOfAlarms(table);
     CopyText(table[row].name, EventTextSize, text);
-    CopyText(table[row].wavFile, EventTextSize, NoSound);
+    table[row].wavFile = NoSound;
     return row;
 }
 
@@ -67,8 +74,7 @@ void LoadEventTable(TEventTable& table, const TSystem_time& format) {
         CopyText(table[row].name, EventTextSize, kChimes[row].name);
     for (int row = HourChimeRow; row <= SecondChimeRow; ++row) {
         TSoundEvent& e = table[row];
-        GetPrivateProfileString("Chimes", kChimes[row].soundKey, NoSound, e.wavFile, EventTextSize,
-                                kIni);
+        e.wavFile = ReadSoundName("Chimes", kChimes[row].soundKey);
         e.enable = std::int16_t(ReadProfileFlag("Chimes", kChimes[row].enableKey, 0, kIni));
     }
     const int count = GetPrivateProfileInt("Alarms", "Count", 0, kIni);
@@ -82,7 +88,7 @@ void LoadEventTable(TEventTable& table, const TSystem_time& format) {
         AlarmKey(key, sizeof key, "Name", n);
         GetPrivateProfileString("Alarms", key, "", e.name, EventTextSize, kIni);
         AlarmKey(key, sizeof key, "WavFile", n);
-        GetPrivateProfileString("Alarms", key, NoSound, e.wavFile, EventTextSize, kIni);
+        e.wavFile = ReadSoundName("Alarms", key);
         AlarmKey(key, sizeof key, "Time", n);
         GetPrivateProfileString("Alarms", key, NoSound, text, sizeof text, kIni);
         format.ParseTime(text, e.time);
@@ -96,7 +102,8 @@ void LoadEventTable(TEventTable& table, const TSystem_time& format) {
 
 void SaveEventTable(const TEventTable& table, const TSystem_time& format) {
     for (int row = HourChimeRow; row <= SecondChimeRow; ++row) {
-        WritePrivateProfileString("Chimes", kChimes[row].soundKey, table[row].wavFile, kIni);
+        WritePrivateProfileString("Chimes", kChimes[row].soundKey, table[row].wavFile.c_str(),
+                                  kIni);
         WriteInt("Chimes", kChimes[row].enableKey, table[row].enable);
     }
     char key[24];
@@ -109,7 +116,7 @@ void SaveEventTable(const TEventTable& table, const TSystem_time& format) {
         AlarmKey(key, sizeof key, "Name", n);
         WritePrivateProfileString("Alarms", key, e.name, kIni);
         AlarmKey(key, sizeof key, "WavFile", n);
-        WritePrivateProfileString("Alarms", key, e.wavFile, kIni);
+        WritePrivateProfileString("Alarms", key, e.wavFile.c_str(), kIni);
         format.FormatTime(e.time, time, TSystem_time::TimeHoursMinutes, sizeof time);
         AlarmKey(key, sizeof key, "Time", n);
         WritePrivateProfileString("Alarms", key, time, kIni);

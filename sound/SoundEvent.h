@@ -5,7 +5,9 @@
 #include "timefmt/ClockTime.h"
 
 #include <array>
+#include <climits>
 #include <cstdint>
+#include <string>
 
 class TSystem_time;
 
@@ -14,7 +16,10 @@ constexpr int HourChimeRow = 0;
 constexpr int MinuteChimeRow = 1;
 constexpr int SecondChimeRow = 2;
 constexpr int FirstAlarmRow = 3;
-constexpr int EventTextSize = 20; // 19 bytes of text and the terminator
+constexpr int EventTextSize = 20; // an event's name: 19 bytes of text and the terminator
+// A sound's name or path is kept whole up to the system's limit on paths, terminator included:
+// cutting it would name another file, and saving it would lose the one the user chose.
+constexpr int SoundNameSize = PATH_MAX;
 inline constexpr char NoSound[] = "<none>";
 
 struct TSoundEvent {
@@ -22,12 +27,11 @@ struct TSoundEvent {
     TSoundEvent();
 
     char name[EventTextSize] = {}; // empty: a free row
-    char wavFile[EventTextSize] = {};
-    std::int16_t enable = 1; // any non-zero value is on
+    std::string wavFile;           // a file name, a path or "<none>"; below SoundNameSize bytes
+    std::int16_t enable = 1;       // any non-zero value is on
     TClockTime time;
     TClockDate date;
 };
-static_assert(sizeof(TSoundEvent) == 50);
 
 using TEventTable = std::array<TSoundEvent, EventTableSize>;
 

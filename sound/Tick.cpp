@@ -3,9 +3,47 @@
 #include "platform/audio/SndPlaySound.h"
 #include "platform/owl/ClientDC.h"
 
+#include <algorithm>
+#include <optional>
+
 namespace {
+
 constexpr UINT kAlarmFlags = SND_SYNC | SND_NODEFAULT;
 constexpr UINT kChimeFlags = SND_ASYNC | SND_NODEFAULT;
+constexpr std::int64_t kMinutesADay = 24 * 60;
+// Alarms of minutes the clock skipped ring when it comes back, but not those of a longer
+// absence: an alarm from the day before is of no use any more.
+constexpr std::int64_t kLongestCatchUp = 12 * 60;
+
+// Days from 1 January 1970 to the date, in the Gregorian calendar.
+std::int64_t DayNumber(int year, int month, int day) {
+    const std::int64_t y = year - (month <= 2);
+    const std::int64_t era = (y >= 0 ? y : y - 399) / 400;
+    const std::int64_t yearOfEra = y - era * 400;
+    const std::int64_t dayOfYear = (153 * (month + (month > 2 ? -3 : 9)) + 2) / 5 + day - 1;
+    const std::int64_t dayOfEra = yearOfEra * 365 + yearOfEra / 4 - yearOfEra / 100 + dayOfYear;
+    return era * 146097 + dayOfEra - 719468;
+}
+
+bool IsLeap(int year) {
+    return (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
+}
+
+int DaysInMonth(int year, int month) {
+    constexpr int days[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+    return month == 2 && IsLeap(year) ? 29 : days[month - 1];
+}
+
+// The minute as the local wall clock counts it: minutes from midnight of 1 January 1970 by the
+// dates and times the clock shows (a change to summer time skips 60 of them, the change back
+// repeats 60). Empty for a time or date no clock shows.
+std::optional<std::int64_t> LocalMinute(TClockDate date, TClockTime time) {
+    if (date.month < 1 || date.month > 12 || date.day < 1 ||
+        date.day > DaysInMonth(date.year, date.month) || time.hour > 23 || time.minute > 59)
+        return std::nullopt;
+    return DayNumber(date.year, date.month, date.day) * kMinutesADay + time.hour * 60 + time.minute;
+}
+
 } // namespace
 
 void TClockWindow::EvTimer(UINT) {
@@ -13,6 +51,13 @@ void TClockWindow::EvTimer(UINT) {
     bool soundStarted = false;
     GetClockTime(currentTime);
     GetClockDate(currentDate);
+    // At midnight the two readings may straddle the change of day; the second pair does not.
+    TClockTime again;
+    GetClockTime(again);
+    if (again.hour != currentTime.hour || again.minute != currentTime.minute) {
+        currentTime = again;
+        GetClockDate(currentDate);
+    }
 
     if (digital) {
         if (!tracking && visual.showSec == 1 && !IsIconic()) InvalidateRect(nullptr, false);
@@ -21,35 +66,54 @@ void TClockWindow::EvTimer(UINT) {
         DrawSecondHand(*clientDC, currentTime);
     }
 
-    if (previousTime.minute != currentTime.minute) {
-        TEventTable& table = *eventTable;
-        // When daylight saving time falls back, a date and minute come twice: ring once.
-        const bool rungBefore = ringLog.Contains(currentDate, currentTime);
-        const int end = EndOfAlarms(table);
-        for (int row = FirstAlarmRow; row < end && !rungBefore; ++row) {
-            const TSoundEvent& e = table[row];
-            if (e.time.hour == currentTime.hour && e.time.minute == currentTime.minute &&
-                e.date.day == currentDate.day && e.date.month == currentDate.month &&
-                e.date.year == currentDate.year && e.enable) {
-                sndPlaySound(e.wavFile, kAlarmFlags);
-                alarmFired = soundStarted = true;
-            }
-        }
-        if (alarmFired) ringLog.Add(currentDate, currentTime);
+    const bool newMinute = previousTime.minute != currentTime.minute;
+    const std::int64_t now = LocalMinute(currentDate, currentTime).value_or(0);
+    // The first tick continues from the time the window was set up with, on today's date (or
+    // yesterday's, when that time is later than now).
+    std::int64_t before = previousTickMinute;
+    if (before < 0) {
+        before = LocalMinute(currentDate, previousTime).value_or(now);
+        if (before > now) before -= kMinutesADay;
+    }
+
+    // Alarms: those of every minute since the previous tick, so that the minutes the clock
+    // skipped (set forward, the machine asleep, the change to summer time) are not lost; when
+    // the clock went back, only the minute it shows now, and only when its minute is new.
+    std::int64_t from = before;
+    if (now < before) from = newMinute ? now - 1 : now;
+    from = std::max(from, now - kLongestCatchUp);
+    TEventTable& table = *eventTable;
+    const int end = EndOfAlarms(table);
+    for (int row = FirstAlarmRow; row < end && now > from; ++row) {
+        const TSoundEvent& e = table[row];
+        const std::optional<std::int64_t> due = LocalMinute(e.date, e.time);
+        if (!e.enable || !due || *due <= from || *due > now || ringLog.Contains(row, e)) continue;
+        sndPlaySound(e.wavFile.c_str(), kAlarmFlags);
+        ringLog.Add(row, e);
+        alarmFired = soundStarted = true;
+    }
+
+    // Chimes: only for the minute that began now, never for skipped ones.
+    if (newMinute) {
         if (previousTime.hour != currentTime.hour && !alarmFired) {
             if (table[HourChimeRow].enable) {
-                sndPlaySound(table[HourChimeRow].wavFile, kChimeFlags);
+                sndPlaySound(table[HourChimeRow].wavFile.c_str(), kChimeFlags);
                 soundStarted = true;
             }
         } else if (!alarmFired && table[MinuteChimeRow].enable) {
-            sndPlaySound(table[MinuteChimeRow].wavFile, kChimeFlags);
+            sndPlaySound(table[MinuteChimeRow].wavFile.c_str(), kChimeFlags);
             soundStarted = true;
         }
-        if (!tracking) InvalidateRect(nullptr, IsIconic() && iconClock);
     }
+    // Redraw whenever the face or title would show another time or date than they do, also when
+    // the clock was set by whole hours and the minute's number stayed the same.
+    const bool shownChanged = newMinute || previousTime.hour != currentTime.hour ||
+                              now / kMinutesADay != before / kMinutesADay;
+    if (shownChanged && !tracking) InvalidateRect(nullptr, IsIconic() && iconClock);
 
-    if ((*eventTable)[SecondChimeRow].enable && !soundStarted)
-        sndPlaySound((*eventTable)[SecondChimeRow].wavFile, kChimeFlags);
+    if (table[SecondChimeRow].enable && !soundStarted)
+        sndPlaySound(table[SecondChimeRow].wavFile.c_str(), kChimeFlags);
 
     previousTime = currentTime;
+    previousTickMinute = now;
 }

@@ -1,23 +1,28 @@
 // The SDL2 backend of sndPlaySound. All of its state lives in one struct inside SdlBackend.cpp.
 //
-// Implements: SND_SYNC, SND_ASYNC, SND_NODEFAULT; the audio subsystem and the default output
-// device opened at the first sound to play, never at start-up (SDL's signal handlers stay
-// off); WAV files decoded by SDL_LoadWAV from memory and converted to the device's format as
-// the device asks for samples (SDL_AudioStream); one sound at a time, a new request ending the
-// one playing; the last few decoded files kept for the next request; a synthesised default
-// sound. Without a device, or once the device has failed, every request is silent and returns
-// at once.
-// Lacks: SND_LOOP, SND_MEMORY and the other flags the system does not use; mixing sounds;
-// opening the device again after it has failed or gone away.
+// Implements: SND_SYNC, SND_ASYNC, SND_NODEFAULT. The caller only finds the file and checks its
+// header; a player thread of the backend's own reads, decodes and plays it, so that no request
+// waits for decoding, conversion or the device. Requests play in the order made: a synchronous
+// sound plays to its end before any later request starts, an asynchronous one is ended by the
+// next request; a request that would be ended before it starts is dropped. Decoded files are
+// kept, one per version of a file, within a memory budget. The audio subsystem and the default
+// output device are opened at the first sound to play, never at start-up (SDL's signal handlers
+// stay off); the device is closed once nothing has played for about a second and opened again
+// at the next request; one that failed to open or went away is tried again at the first request
+// a few seconds later. Samples are converted to the device's format as the device asks for them
+// (SDL_AudioStream), never much more than it asked for. A synthesised default sound.
+// Lacks: SND_LOOP, SND_MEMORY and the other flags the system does not use; mixing sounds.
 #pragma once
 
 #include "platform/kernel/WinDef.h"
 
+#include <chrono>
 #include <cstdint>
 
 namespace mirelo::audio::sdl {
 
 BOOL PlaySound(const char* name, UINT flags);
+// Ends the sound playing, a synchronous one too, and drops the requests waiting for it.
 void StopSound();
 
 // What the device is doing, for tests and benchmarks.
@@ -27,7 +32,17 @@ struct DeviceStatus {
     int channels = 0;               // samples are 16-bit signed, native byte order
     int bufferFrames = 0;           // the device's own buffer
     std::uint64_t framesHanded = 0; // frames of sound (not silence) given to the device so far
+    std::uint64_t decodes = 0;      // files read and decoded so far
+    std::uint64_t opens = 0;        // times the device was opened
 };
 DeviceStatus Status();
+
+// For tests and benchmarks: returns once the player has taken up every request made so far (a
+// synchronous sound may still be playing, holding the requests made after this call).
+void WaitForRequests();
+
+// For tests: how long the device stays open with nothing to play (1 s), and how long after a
+// failure to open it requests are refused before one tries again (3 s).
+void SetDeviceTimes(std::chrono::milliseconds idleClose, std::chrono::milliseconds retryAfter);
 
 } // namespace mirelo::audio::sdl

@@ -5,14 +5,20 @@
 
 #include <functional>
 
-constexpr UINT SND_SYNC = 0x0000;      // return only after the sound has been heard
-constexpr UINT SND_ASYNC = 0x0001;     // start the sound and return at once
+constexpr UINT SND_SYNC = 0x0000;      // play to the end before any later request starts
+constexpr UINT SND_ASYNC = 0x0001;     // play until the next request
 constexpr UINT SND_NODEFAULT = 0x0002; // silence, not the default sound, when nothing plays
 
-// Ends the sound still playing, then plays `name`. A bare name is looked up in the current
-// directory, then $XDG_DATA_HOME/mirelo/sounds/, then the sounds installed with the program;
-// a name with a '/' is used as it stands. "<none>" is never a file. A null name only ends the
-// sound playing. TRUE when a sound (the file's or the default one) was started.
+// Plays `name` after the sounds requested before it: an asynchronous sound still playing is
+// ended, a synchronous one first plays to its end. The caller never waits for the sound, a
+// synchronous one included: the window goes on running while an alarm plays. A bare name is
+// looked up in the current directory (at the time of the call), then
+// $XDG_DATA_HOME/mirelo/sounds/, then the sounds installed with the program; a name with a '/'
+// names its folder. In a folder the exact name comes first, then one that differs only in case.
+// "<none>" is never a file. A null name ends the sound playing, a synchronous one too, and drops
+// the requests waiting behind it. TRUE when a sound will play: the name leads to a WAV file whose
+// header can be played, or the default sound is allowed; FALSE when nothing will, also while the
+// sound device has failed lately (it is tried again a few seconds after a failure).
 BOOL sndPlaySound(const char* name, UINT flags);
 
 namespace mirelo::audio {

@@ -51,20 +51,28 @@ FileStatus SoundFile::Open(const std::string& path) {
     return FileStatus::Ok;
 }
 
+std::size_t SoundFile::Read(std::uint64_t offset, std::byte* out, std::size_t count) const {
+    std::size_t got = 0;
+    while (got < count) {
+        ssize_t n = pread(fd, out + got, count - got, off_t(offset + got));
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) break;
+        got += std::size_t(n);
+    }
+    return got;
+}
+
 bool SoundFile::ReadAll(std::vector<std::byte>& bytes) const {
     if (fd < 0) return false;
     // Only the size seen at Open, which is within the cap, however the file changes meanwhile.
     bytes.resize(std::size_t(identity.size));
-    std::size_t got = 0;
-    while (got < bytes.size()) {
-        ssize_t n = pread(fd, bytes.data() + got, bytes.size() - got, off_t(got));
-        if (n < 0 && errno == EINTR) continue;
-        if (n < 0) return false;
-        if (n == 0) break;
-        got += std::size_t(n);
-    }
-    bytes.resize(got);
+    bytes.resize(Read(0, bytes.data(), bytes.size()));
     return true;
+}
+
+bool SoundFile::ReadAt(std::uint64_t offset, std::byte* out, std::size_t count) const {
+    if (fd < 0 || offset + count > std::uint64_t(identity.size)) return false;
+    return Read(offset, out, count) == count;
 }
 
 } // namespace mirelo::audio

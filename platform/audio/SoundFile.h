@@ -39,10 +39,17 @@ class SoundFile {
     // Opens without blocking and keeps the file only when it is a regular file within the cap.
     FileStatus Open(const std::string& path);
     const FileIdentity& Identity() const { return identity; }
+    bool IsOpen() const { return fd >= 0; }
     // The file as far as the size seen by Open; false when it cannot be read.
     bool ReadAll(std::vector<std::byte>& bytes) const;
+    // Exactly `count` bytes at `offset`, within the size seen by Open; false when they are not
+    // all there.
+    bool ReadAt(std::uint64_t offset, std::byte* out, std::size_t count) const;
 
   private:
+    // As many of `count` bytes at `offset` as there are, reads interrupted by signals resumed.
+    std::size_t Read(std::uint64_t offset, std::byte* out, std::size_t count) const;
+
     int fd = -1;
     FileIdentity identity;
 };

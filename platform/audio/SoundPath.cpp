@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <dirent.h>
 #include <unistd.h>
 
 namespace mirelo::audio {
@@ -40,6 +41,43 @@ std::string BesideProgram() {
     return path.substr(0, slash + 1) + MIRELO_SOUNDS_FROM_BINDIR;
 }
 
+char AsciiLower(char c) {
+    return c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c;
+}
+
+// ASCII letters only: other bytes of a UTF-8 name must match as they are.
+bool SameIgnoringCase(const char* a, const char* b) {
+    for (; *a && *b; ++a, ++b)
+        if (AsciiLower(*a) != AsciiLower(*b)) return false;
+    return *a == *b;
+}
+
+// The entry of `folder` ("" for the current directory) that is `name` without regard to case;
+// of several, the first in byte order, so that the choice does not depend on the listing.
+std::string EntryIgnoringCase(const std::string& folder, const std::string& name) {
+    DIR* dir = opendir(folder.empty() ? "." : folder.c_str());
+    if (!dir) return {};
+    std::string found;
+    while (const dirent* entry = readdir(dir))
+        if (SameIgnoringCase(entry->d_name, name.c_str()) &&
+            (found.empty() || entry->d_name < found))
+            found = entry->d_name;
+    closedir(dir);
+    return found;
+}
+
+// `name` in `folder`: the entry of that exact name, else one that differs only in case.
+FileStatus OpenInFolder(const std::string& folder, const std::string& name, SoundFile& file) {
+    auto join = [&](const std::string& entry) {
+        if (folder.empty()) return entry;
+        return folder.back() == '/' ? folder + entry : folder + '/' + entry;
+    };
+    const FileStatus status = file.Open(join(name));
+    if (status != FileStatus::Missing) return status;
+    const std::string entry = EntryIgnoringCase(folder, name);
+    return entry.empty() ? FileStatus::Missing : file.Open(join(entry));
+}
+
 } // namespace
 
 std::vector<std::string> SoundSearchPath() {
@@ -53,9 +91,15 @@ std::vector<std::string> SoundSearchPath() {
 
 FileStatus FindSoundFile(const char* name, SoundFile& file) {
     if (!name || name[0] == '\0' || std::strcmp(name, "<none>") == 0) return FileStatus::Missing;
-    if (std::strchr(name, '/')) return file.Open(name);
+    if (const char* slash = std::strrchr(name, '/')) {
+        if (slash[1] == '\0') return file.Open(name);
+        // The folder as it stands ("/" for a file at the root); only the file's own name may
+        // differ in case.
+        const std::string folder(name, slash == name ? 1 : std::size_t(slash - name));
+        return OpenInFolder(folder, slash + 1, file);
+    }
     for (const std::string& dir : SoundSearchPath()) {
-        FileStatus status = file.Open(dir.empty() ? std::string(name) : dir + '/' + name);
+        FileStatus status = OpenInFolder(dir, name, file);
         if (status != FileStatus::Missing) return status;
     }
     return FileStatus::Missing;

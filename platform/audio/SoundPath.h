@@ -13,7 +13,9 @@ namespace mirelo::audio {
 std::vector<std::string> SoundSearchPath();
 
 // Opens the first entry of that name along the search path (or the name itself when it holds
-// a '/'). The first entry that exists decides: one that is refused ends the search. Neither
+// a '/'). In each folder an entry of the exact name comes first; without one, an entry whose
+// name differs only in the case of ASCII letters is taken (names saved as "BELL.WAV" find
+// bell.wav). The first entry that exists decides: one that is refused ends the search. Neither
 // "<none>" nor an empty name is ever a file.
 FileStatus FindSoundFile(const char* name, SoundFile& file);
 

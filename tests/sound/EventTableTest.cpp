@@ -24,7 +24,7 @@ TEST(EventTable, AddTakesTheFirstFreeRowAndRefusesWhenFull) {
     t[19].enable = 0;
     EXPECT_EQ(AddAlarm(t, "a name longer than nineteen bytes"), 19);
     EXPECT_STREQ(t[19].name, "a name longer than ");
-    EXPECT_STREQ(t[19].wavFile, "<none>");
+    EXPECT_EQ(t[19].wavFile, "<none>");
     EXPECT_EQ(t[19].enable, 0); // the row's old flag stays
     EXPECT_EQ(AddAlarm(t, "one more"), -1);
     EXPECT_EQ(AlarmsInUse(t), 17);
@@ -32,14 +32,14 @@ TEST(EventTable, AddTakesTheFirstFreeRowAndRefusesWhenFull) {
 
 TEST(EventTable, DeleteShiftsRowsUpAndFreesTheLast) {
     TEventTable t = WithAlarms(17);
-    std::strcpy(t[19].wavFile, "last.wav");
+    t[19].wavFile = "last.wav";
     DeleteAlarm(t, 5);
     EXPECT_EQ(AlarmsInUse(t), 16);
     EXPECT_STREQ(t[5].name, "A4");
     EXPECT_STREQ(t[18].name, "A17");
     EXPECT_EQ(t[19].name[0], '\0');
-    EXPECT_STREQ(t[19].wavFile, "last.wav"); // rows 18 and 19 hold the same data
-    EXPECT_STREQ(t[18].wavFile, "last.wav");
+    EXPECT_EQ(t[19].wavFile, "last.wav"); // rows 18 and 19 hold the same data
+    EXPECT_EQ(t[18].wavFile, "last.wav");
 
     TEventTable one = WithAlarms(1);
     DeleteAlarm(one, 3);
@@ -74,4 +74,29 @@ TEST_F(EventTableRead, HandEditedEnableFlagsCountNonZeroAsOn) {
             EXPECT_EQ(t[FirstAlarmRow].enable, on) << v;
         }
     }
+}
+
+// A sound's name or path is read, kept and saved whole, up to the system's limit on paths.
+TEST_F(EventTableRead, SoundNamesAreKeptWhole) {
+    const std::string bells = "/home/anna/bells.wav"; // 20 bytes
+    const std::string elapsed = "alarm-clock-elapsed.wav";
+    const std::string deep = "/media/anna/" + std::string(SoundNameSize - 1 - 16, 'x') + ".wav";
+    ASSERT_EQ(deep.size(), std::size_t(SoundNameSize - 1));
+    WriteFile("[Chimes]\nHour=" + bells + "\nMinute=" + deep +
+              "x\n[Alarms]\nCount=1\nName1=Wake\n" + "WavFile1=" + elapsed + "\n");
+    TEventTable t;
+    LoadEventTable(t, TSystem_time());
+    EXPECT_EQ(t[HourChimeRow].wavFile, bells);
+    EXPECT_EQ(t[MinuteChimeRow].wavFile, deep); // what no path can be is cut at the limit
+    EXPECT_EQ(t[FirstAlarmRow].wavFile, elapsed);
+
+    SaveEventTable(t, TSystem_time());
+    ASSERT_TRUE(Flush());
+    mirelo::kernel::DiscardProfileCache();
+    TEventTable again;
+    LoadEventTable(again, TSystem_time());
+    EXPECT_EQ(again[HourChimeRow].wavFile, bells);
+    EXPECT_EQ(again[MinuteChimeRow].wavFile, deep);
+    EXPECT_EQ(again[FirstAlarmRow].wavFile, elapsed);
+    EXPECT_NE(ReadFile().find("Hour=" + bells + "\n"), std::string::npos);
 }

@@ -1,4 +1,5 @@
-// With no sound device every request is silent and returns at once, a synchronous one too.
+// With no sound device every request is silent and returns at once, a synchronous one too: the
+// first one tries the device, and the ones after it are refused until a retry is due.
 #include "platform/audio/SdlBackend.h"
 #include "platform/audio/SndPlaySound.h"
 #include "tests/platform/audio/WavFixture.h"
@@ -20,6 +21,8 @@ TEST(NoDeviceTest, EveryRequestIsSilent) {
     // Long enough that waiting for it would show as a hung test.
     WriteFile(sound, ConstantWav(8000, 20.0, 8000));
 
+    EXPECT_TRUE(sndPlaySound(sound.c_str(), SND_SYNC));
+    sdl::WaitForRequests();
     for (UINT flags : {SND_SYNC, SND_ASYNC, SND_SYNC | SND_NODEFAULT, SND_ASYNC | SND_NODEFAULT}) {
         SCOPED_TRACE(flags);
         EXPECT_FALSE(sndPlaySound(sound.c_str(), flags));

@@ -21,7 +21,7 @@ TEST(OwnSoundsTest, AreShortSixteenBitMonoFilesWithShortNames) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        EXPECT_LE(std::strlen(c.name), 19u); // the sound field of an event holds 19 characters
+        EXPECT_LE(std::strlen(c.name), 19u); // shown whole in the dialog's 19-character fields
         SoundFile file;
         ASSERT_EQ(file.Open(std::string(MIRELO_SOUNDS_BUILD_DIR) + "/" + c.name), FileStatus::Ok);
         std::vector<std::byte> bytes;

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdlib>
+#include <fcntl.h>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -32,8 +33,10 @@ class SndPlaySoundTest : public ::testing::Test {
         dir = mkdtemp(pattern);
         // Read by SDL when the first sound opens the device.
         setenv("SDL_AUDIODRIVER", "disk", 1);
-        setenv("SDL_DISKAUDIOFILE", (dir + "/device.raw").c_str(), 1);
-        setenv("SDL_DISKAUDIODELAY", "5", 1); // a 1024-frame buffer every 5 ms: faster than life
+        setenv("SDL_DISKAUDIOFILE", (dir + "/" + deviceFile).c_str(), 1);
+        setenv("SDL_DISKAUDIODELAY", "5", 1); // a buffer every 5 ms: faster than life
+        // The device stays open between the steps of a test, so that its file keeps growing.
+        sdl::SetDeviceTimes(std::chrono::hours(1), std::chrono::seconds(3));
     }
     static void TearDownTestSuite() { fs::remove_all(dir); }
 
@@ -45,7 +48,7 @@ class SndPlaySoundTest : public ::testing::Test {
 
     static std::uintmax_t DeviceBytes() {
         std::error_code error;
-        std::uintmax_t size = fs::file_size(dir + "/device.raw", error);
+        std::uintmax_t size = fs::file_size(dir + "/" + deviceFile, error);
         return error ? 0 : size;
     }
     static std::size_t FrameBytes() { return std::size_t(sdl::Status().channels) * 2; }
@@ -53,8 +56,14 @@ class SndPlaySoundTest : public ::testing::Test {
     // Ends any sound and waits until the device has written a few buffers past it; returns
     // the place in the device file from which what follows belongs to the test.
     static std::uintmax_t Settle() {
+        if (!sdl::Status().open) {
+            // A silent sound opens the device, so that what follows has something to be silent on.
+            sndPlaySound(Sound("silence.wav", ConstantWav(0, 0.01)).c_str(),
+                         SND_ASYNC | SND_NODEFAULT);
+            sdl::WaitForRequests();
+        }
         sndPlaySound(nullptr, 0);
-        if (!sdl::Status().open) return 0;
+        sdl::WaitForRequests();
         return WaitForGrowth(DeviceBytes(), 4);
     }
     // Waits in steps of at least 512 frames (about 12 ms), whatever the device's buffer.
@@ -74,10 +83,11 @@ class SndPlaySoundTest : public ::testing::Test {
 
     // The first channel of every frame the device was given from `from` on.
     static std::vector<std::int16_t> Output(std::uintmax_t from) {
-        std::ifstream in(dir + "/device.raw", std::ios::binary);
+        std::ifstream in(dir + "/" + deviceFile, std::ios::binary);
         in.seekg(std::streamoff(from));
         std::string bytes((std::istreambuf_iterator<char>(in)), {});
         std::vector<std::int16_t> frames;
+        if (FrameBytes() == 0) return frames; // the device was never opened
         for (std::size_t at = 0; at + FrameBytes() <= bytes.size(); at += FrameBytes())
             frames.push_back(
                 std::int16_t(std::uint8_t(bytes[at]) | std::uint8_t(bytes[at + 1]) << 8));
@@ -93,6 +103,7 @@ class SndPlaySoundTest : public ::testing::Test {
     }
 
     static inline std::string dir;
+    static inline std::string deviceFile = "device.raw"; // where the disk driver writes, in dir
 };
 
 // The device runs at the rate it was asked for on the disk driver, so frames can be counted.
@@ -102,11 +113,31 @@ TEST_F(SndPlaySoundTest, SyncPlaysToTheEndBeforeTheNextRequest) {
     const std::uintmax_t from = Settle();
     ASSERT_TRUE(sndPlaySound(a.c_str(), SND_SYNC | SND_NODEFAULT));
     ASSERT_TRUE(sndPlaySound(b.c_str(), SND_ASYNC | SND_NODEFAULT));
-    WaitForGrowth(DeviceBytes(), 30);
+    WaitUntil([&] { return Count(Output(from), LevelB) > 0; });
     ASSERT_EQ(sdl::Status().frequency, 44100);
     const std::vector<std::int16_t> out = Output(from);
     EXPECT_EQ(Count(out, LevelA), std::size_t(0.3 * 44100));
     EXPECT_GT(Count(out, LevelB), 0u);
+}
+
+// The caller of a synchronous sound goes on at once (the window keeps running during an alarm);
+// the requests after it wait for its end, and a stop ends it and them.
+TEST_F(SndPlaySoundTest, SyncDoesNotHoldTheCallerButTheRequestsAfterIt) {
+    const std::string a = Sound("a.wav", ConstantWav(LevelA, 5.0));
+    const std::string b = Sound("b.wav", ConstantWav(LevelB, 0.2));
+    const std::uintmax_t from = Settle();
+    ASSERT_TRUE(sndPlaySound(a.c_str(), SND_SYNC | SND_NODEFAULT));
+    // The device takes several seconds to be given 5 s of sound.
+    EXPECT_LT(Count(Output(from), LevelA), std::size_t(2.5 * 44100));
+    ASSERT_TRUE(sndPlaySound(b.c_str(), SND_ASYNC | SND_NODEFAULT));
+    WaitUntil([&] { return Count(Output(from), LevelA) > 0; });
+    WaitForGrowth(DeviceBytes(), 20);
+    EXPECT_EQ(Count(Output(from), LevelB), 0u);
+    sndPlaySound(nullptr, 0);
+    WaitForGrowth(DeviceBytes(), 20);
+    const std::vector<std::int16_t> out = Output(from);
+    EXPECT_LT(Count(out, LevelA), std::size_t(2.5 * 44100));
+    EXPECT_EQ(Count(out, LevelB), 0u);
 }
 
 TEST_F(SndPlaySoundTest, AsyncReturnsWhileTheSoundIsStillPlaying) {
@@ -221,6 +252,14 @@ TEST_F(SndPlaySoundTest, BadInputIsSilentOrTheDefaultSound) {
         {"an unknown format", Sound("format.wav", MakeWav({0x1234, 1, 44100, 16}, "abcd"))},
         {"0 bits per sample", Sound("bits0.wav", MakeWav({1, 1, 44100, 0}, "abcd"))},
         {"255 channels", Sound("many.wav", MakeWav({1, 255, 44100, 16}, std::string(510, '\0')))},
+        {"300 channels", Sound("m300.wav", MakeWav({1, 300, 22050, 16}, std::string(600, '\1')))},
+        {"9 channels", Sound("m9.wav", MakeWav({1, 9, 22050, 16}, std::string(18 * 100, '\1')))},
+        // A few bytes at a rate this low would take ages to convert to the device's rate.
+        {"52 bytes at 1 Hz", Sound("hz1.wav", MakeWav({1, 1, 1, 8}, std::string(8, '\x90')))},
+        {"84 bytes at 1 Hz, 20 s",
+         Sound("hz20.wav", MakeWav({1, 1, 1, 16}, std::string(40, '\1')))},
+        {"999 Hz", Sound("hz999.wav", MakeWav({1, 1, 999, 16}, std::string(2000, '\1')))},
+        {"384001 Hz", Sound("hzmax.wav", MakeWav({1, 1, 384001, 16}, std::string(2000, '\1')))},
         {"not a WAV", Sound("text.wav", "RIFF\x10\0\0\0AVI LIST\x04\0\0\0abcd"s)},
     };
     const std::uintmax_t from = Settle();
@@ -256,14 +295,115 @@ TEST_F(SndPlaySoundTest, UnusualButSoundFilesPlay) {
         {"bytes after the RIFF chunk", trailing},
         {"an odd-sized chunk first", odd},
         {"8-bit stereo at 11025 Hz", MakeWav({1, 2, 11025, 8}, eightBitStereo)},
+        {"the lowest rate, 1000 Hz", MakeWav({1, 1, 1000, 16}, std::string(2 * 100, '\x40'))},
+        {"8 channels", MakeWav({1, 8, 22050, 16}, std::string(16 * 2205, '\x40'))},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.label);
         const std::uintmax_t from = Settle();
         EXPECT_TRUE(sndPlaySound(Sound("unusual.wav", c.bytes).c_str(), SND_SYNC | SND_NODEFAULT));
-        WaitForGrowth(DeviceBytes(), 4);
+        WaitUntil([&] { return Sounding(Output(from)) > std::size_t(0.05 * 44100); });
         EXPECT_GT(Sounding(Output(from)), std::size_t(0.05 * 44100));
     }
+}
+
+// A sound is read and decoded once for each version of its file, a large one too.
+TEST_F(SndPlaySoundTest, ASoundIsDecodedOncePerVersionOfItsFile) {
+    const std::string big = Sound("big.wav", ConstantWav(LevelA, 100.0)); // 8.8 MB
+    Settle();
+    const std::uint64_t before = sdl::Status().decodes;
+    for (int i = 0; i < 3; ++i) {
+        ASSERT_TRUE(sndPlaySound(big.c_str(), SND_ASYNC | SND_NODEFAULT));
+        sdl::WaitForRequests();
+    }
+    EXPECT_EQ(sdl::Status().decodes, before + 1);
+    const timespec times[2] = {{0, UTIME_OMIT}, {1'700'000'000, 0}};
+    ASSERT_EQ(utimensat(AT_FDCWD, big.c_str(), times, 0), 0);
+    ASSERT_TRUE(sndPlaySound(big.c_str(), SND_ASYNC | SND_NODEFAULT));
+    sdl::WaitForRequests();
+    EXPECT_EQ(sdl::Status().decodes, before + 2);
+    sndPlaySound(nullptr, 0);
+}
+
+// A sound played to its end is kept in the device's format; playing it again from that copy
+// gives the same frames as converting it anew.
+TEST_F(SndPlaySoundTest, ASoundPlaysTheSameEachTime) {
+    std::string ramp;
+    for (int i = 0; i < 4410; ++i) // 0.2 s at 22050 Hz, to be resampled for the device
+        PutLe(ramp, std::uint16_t(1000 + i), 2);
+    const std::string path = Sound("ramp.wav", MakeWav({1, 1, 22050, 16}, ramp));
+    const std::uintmax_t from = Settle();
+    for (int i = 0; i < 3; ++i)
+        ASSERT_TRUE(sndPlaySound(path.c_str(), SND_SYNC | SND_NODEFAULT));
+    WaitUntil([&] { return Sounding(Output(from)) >= 3 * 8820; });
+    WaitForGrowth(DeviceBytes(), 4);
+    // The plays, told apart by the silence between them.
+    std::vector<std::vector<std::int16_t>> plays;
+    bool inPlay = false;
+    for (std::int16_t sample : Output(from)) {
+        if (sample != 0 && !inPlay) plays.emplace_back();
+        inPlay = sample != 0;
+        if (inPlay) plays.back().push_back(sample);
+    }
+    ASSERT_EQ(plays.size(), 3u);
+    EXPECT_GE(plays[0].size(), 8820u);
+    EXPECT_EQ(plays[1], plays[0]);
+    EXPECT_EQ(plays[2], plays[0]);
+}
+
+// How the device comes and goes: these change the device's times and file, and put them back.
+class DeviceLifeTest : public SndPlaySoundTest {
+  protected:
+    void TearDown() override {
+        sndPlaySound(nullptr, 0);
+        deviceFile = "device.raw";
+        setenv("SDL_DISKAUDIOFILE", (dir + "/" + deviceFile).c_str(), 1);
+        sdl::SetDeviceTimes(std::chrono::hours(1), std::chrono::seconds(3));
+    }
+};
+
+// A device with nothing to play is closed, so that it stops waking the program to write
+// silence; the next sound opens it again.
+TEST_F(DeviceLifeTest, TheDeviceSleepsWhenQuietAndWakesForTheNextSound) {
+    const std::string a = Sound("a.wav", ConstantWav(LevelA, 0.1));
+    Settle();
+    sdl::SetDeviceTimes(std::chrono::seconds(1), std::chrono::seconds(3));
+    ASSERT_TRUE(sndPlaySound(a.c_str(), SND_ASYNC | SND_NODEFAULT));
+    sdl::WaitForRequests();
+    WaitUntil([] { return !sdl::Status().open; });
+    ASSERT_FALSE(sdl::Status().open);
+    const std::uint64_t opens = sdl::Status().opens;
+    ASSERT_TRUE(sndPlaySound(a.c_str(), SND_ASYNC | SND_NODEFAULT));
+    sdl::WaitForRequests(); // the file starts afresh when the device opens
+    WaitUntil([] { return Count(Output(0), LevelA) >= std::size_t(0.1 * 44100); });
+    EXPECT_EQ(Count(Output(0), LevelA), std::size_t(0.1 * 44100));
+    EXPECT_EQ(sdl::Status().opens, opens + 1);
+}
+
+// A device that cannot be opened (as while a sound server restarts) is tried again at the first
+// request after a pause, and is heard once it is back.
+TEST_F(DeviceLifeTest, ADeviceThatFailedIsTriedAgainAfterAPause) {
+    const std::string a = Sound("a.wav", ConstantWav(LevelA, 0.1));
+    Settle();
+    sdl::SetDeviceTimes(std::chrono::milliseconds(0), std::chrono::hours(1));
+    WaitUntil([] { return !sdl::Status().open; });
+    // The disk driver cannot open a file in a folder that is not there.
+    deviceFile = "server/device.raw";
+    setenv("SDL_DISKAUDIOFILE", (dir + "/" + deviceFile).c_str(), 1);
+    EXPECT_TRUE(sndPlaySound(a.c_str(), SND_ASYNC | SND_NODEFAULT)); // the device is tried
+    sdl::WaitForRequests();
+    EXPECT_FALSE(sdl::Status().open);
+    fs::create_directory(Path("server"));
+    EXPECT_FALSE(sndPlaySound(a.c_str(), SND_ASYNC | SND_NODEFAULT)); // not again so soon
+    sdl::WaitForRequests();
+    EXPECT_FALSE(sdl::Status().open);
+
+    sdl::SetDeviceTimes(std::chrono::hours(1), std::chrono::milliseconds(0));
+    EXPECT_TRUE(sndPlaySound(a.c_str(), SND_ASYNC | SND_NODEFAULT));
+    sdl::WaitForRequests();
+    EXPECT_TRUE(sdl::Status().open);
+    WaitUntil([] { return Count(Output(0), LevelA) >= std::size_t(0.1 * 44100); });
+    EXPECT_EQ(Count(Output(0), LevelA), std::size_t(0.1 * 44100));
 }
 
 } // namespace

@@ -95,6 +95,54 @@ TEST_F(SoundPathTest, BareNamesFollowTheSearchPath) {
          "sub/s.wav",
          FileStatus::Ok,
          3},
+        {"a name saved in another case finds the file",
+         {{"cwd/bell.wav", 7}},
+         "/data",
+         "BELL.WAV",
+         FileStatus::Ok,
+         7},
+        {"the exact name comes before one in another case",
+         {{"cwd/bell.wav", 7}, {"cwd/BELL.WAV", 8}},
+         "/data",
+         "BELL.WAV",
+         FileStatus::Ok,
+         8},
+        {"of several in other cases, the first in byte order",
+         {{"cwd/bell.WAV", 7}, {"cwd/Bell.wav", 9}},
+         "/data",
+         "BELL.WAV",
+         FileStatus::Ok,
+         9},
+        {"another case in a folder before the exact name in the next",
+         {{"cwd/bell.wav", 7}, {"data/mirelo/sounds/BELL.WAV", 2}},
+         "/data",
+         "BELL.WAV",
+         FileStatus::Ok,
+         7},
+        {"another case in a later folder",
+         {{"data/mirelo/sounds/bell.wav", 2}},
+         "/data",
+         "Bell.Wav",
+         FileStatus::Ok,
+         2},
+        {"a path's file name in another case",
+         {{"cwd/sub/bell.wav", 3}},
+         "/data",
+         "sub/BELL.WAV",
+         FileStatus::Ok,
+         3},
+        {"but not its folder's",
+         {{"cwd/sub/bell.wav", 3}},
+         "/data",
+         "SUB/bell.wav",
+         FileStatus::Missing,
+         0},
+        {"only ASCII letters differ in case",
+         {{"cwd/\xc3\xa9t\xc3\xa9.wav", 4}},
+         "/data",
+         "\xc3\x89T\xc3\x89.WAV",
+         FileStatus::Missing,
+         0},
         {"<none> is never a file", {{"cwd/<none>", 6}}, "/data", "<none>", FileStatus::Missing, 0},
         {"nor is an empty name", {}, "/data", "", FileStatus::Missing, 0},
     };
@@ -122,7 +170,9 @@ TEST_F(SoundPathTest, BareNamesFollowTheSearchPath) {
             EXPECT_EQ(file.Identity().size, std::int64_t(c.size));
         }
 
-        for (const char* dir : {"cwd/s.wav", "cwd/sub", "cwd/rel", "cwd/<none>", "data", "home"})
+        for (const fs::directory_entry& entry : fs::directory_iterator(root / "cwd"))
+            fs::remove_all(entry.path());
+        for (const char* dir : {"data", "home"})
             fs::remove_all(root / dir);
     }
 }
