@@ -1,5 +1,6 @@
 #include "NullPlatform.h"
 
+#include "Menu.h"
 #include "Messages.h"
 
 #include <utility>
@@ -53,7 +54,11 @@ int NullWindowBackend::setMenuBar(const MenuItem* bar) {
 }
 
 UINT NullWindowBackend::trackPopup(const MenuItem& popup, POINT screen) {
-    popups.push_back({&popup, screen});
+    // A copy: the menu is the caller's, and goes once the pop-up has closed.
+    Popup shown{{}, screen};
+    for (const MenuItem& item : popup.items)
+        shown.items.push_back(item.text);
+    popups.push_back(std::move(shown));
     return std::exchange(popupChoice, 0);
 }
 

@@ -64,7 +64,7 @@ class NullWindowBackend : public WindowBackend {
     bool menuBar = false, captured = false;
     const MenuItem* menuBarItems = nullptr;
     struct Popup {
-        const MenuItem* menu;
+        std::vector<std::string> items; // the item texts, separators empty
         POINT at;
     };
     std::vector<Popup> popups; // every pop-up shown, oldest first

@@ -71,7 +71,8 @@ TEST_F(ClockFixture, ThePopUpMenuOpensAtTheCursorAndItsChoiceArrivesAfterwards) 
     w.SendMessage(WM_RBUTTONDOWN, 0, At(10, 20));
     ASSERT_EQ(Peer().popups.size(), 1u);
     EXPECT_EQ(Peer().popups[0].at, (POINT{r.left + 10, r.top + 20}));
-    EXPECT_EQ(Peer().popups[0].menu->items.size(), 13u);
+    ASSERT_EQ(Peer().popups[0].items.size(), 13u);
+    EXPECT_EQ(Peer().popups[0].items[0], "&Analog");
     EXPECT_EQ(w.digital, 0) << "the command comes once the menu has closed";
     Peer().runPosted();
     EXPECT_EQ(w.digital, 1);
