@@ -3,26 +3,12 @@
 # moves its window (a change to save), sends SIGTERM, then SIGKILL 0-50 ms later. The file must
 # always be the old one or the new one, whole; leftovers of killed saves must go at a later save.
 #   benchmarks/save_kill_sweep.sh [build-dir] [rounds]     (500 rounds take a few minutes)
-set -euo pipefail
-root=$(cd "$(dirname "$0")/.." && pwd)
+source "$(dirname "$0")/lib.sh"
 build=${1:-$root/build}
 rounds=${2:-500}
 mirelo=$build/app/mirelo
-source "$root/scripts/display.sh"
-work=$(mktemp -d)
-clock=
-finish() {
-  [ -n "$clock" ] && display_end_pid "$clock"
-  display_stop
-  rm -rf "$work"
-}
-trap finish EXIT
-export XDG_CONFIG_HOME=$work/config XDG_RUNTIME_DIR=$work/runtime
 dir=$XDG_CONFIG_HOME/mirelo
 ini=$dir/mirelo.ini
-mkdir -p "$dir" "$XDG_RUNTIME_DIR"
-chmod 700 "$XDG_RUNTIME_DIR"
-display_start "$work"
 
 # About 200 KB of the user's own keys, which every save must carry whole.
 {
@@ -37,6 +23,7 @@ for round in $(seq "$rounds"); do
   before=$(awk -F= '/^nLeft=/ {print $2; exit}' "$ini")
   "$mirelo" >/dev/null 2>&1 &
   clock=$!
+  pids=("$clock")
   win=
   for _ in $(seq 200); do
     win=$(xdotool search --onlyvisible --pid "$clock" 2>/dev/null | head -n 1 || true)
@@ -50,7 +37,6 @@ for round in $(seq "$rounds"); do
   sleep "0.0$((RANDOM % 50 / 10))$((RANDOM % 10))"
   kill -KILL "$clock" 2>/dev/null || true
   wait "$clock" 2>/dev/null || true
-  clock=
   after=$(awk -F= '/^nLeft=/ {print $2; exit}' "$ini")
   if ! whole; then
     torn=$((torn + 1))
@@ -66,9 +52,9 @@ left=$(find "$dir" -name '.mirelo.ini.*' | wc -l)
 find "$dir" -name '.mirelo.ini.*' -exec touch -d '2 minutes ago' {} +
 "$mirelo" >/dev/null 2>&1 &
 clock=$!
+pids=("$clock")
 sleep 1
 kill -TERM "$clock"
 wait "$clock" || true
-clock=
 after=$(find "$dir" -name '.mirelo.ini.*' | wc -l)
 echo "rounds $rounds: old $old, new $new, torn $torn; leftovers $left, after the next save $after"

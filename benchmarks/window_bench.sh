@@ -16,19 +16,7 @@ for tool in xclock strace Xvfb openbox xdotool; do
   command -v $tool >/dev/null || { echo "needs $tool (apt-get install x11-apps strace)"; exit 2; }
 done
 
-work=$(mktemp -d)
-export XDG_CONFIG_HOME=$work/config XDG_DATA_HOME=$work/data
-mkdir -p "$XDG_CONFIG_HOME"
-display=":$((300 + RANDOM % 200))"
-Xvfb "$display" -screen 0 2560x1600x24 -nolisten tcp >/dev/null 2>&1 &
-xvfb=$!
-export DISPLAY=$display
-for _ in $(seq 100); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.05; done
-openbox >/dev/null 2>&1 &
-wm=$!
-sleep 0.5
-cleanup() { kill $wm $xvfb 2>/dev/null || true; rm -rf "$work"; }
-trap cleanup EXIT
+BENCH_SCREEN=2560x1600x24 source "$root/benchmarks/lib.sh"
 
 now_ns() { date +%s%N; }
 

@@ -1,6 +1,7 @@
 # A virtual X display with a window manager, for the e2e tests and scripts/run. Source it; every
 # process is started here and ended here by its process id.
-#   display_start DIR [openbox arguments...]  sets DISPLAY, XVFB_PID and WM_PID
+#   display_start DIR [openbox arguments...]  sets DISPLAY, XVFB_PID and WM_PID; the screen is
+#     DISPLAY_SCREEN (1280x800x24)
 #   display_start_wm DIR [openbox arguments...]  (re)starts only the window manager
 #   display_stop_wm, display_stop
 # DIR holds the display number, the readiness mark and the servers' logs.
@@ -10,7 +11,7 @@ display_start() {
   shift
   rm -f "$numfile"
   # Xvfb picks a free display itself and writes its number once it accepts clients.
-  Xvfb -displayfd 3 -screen 0 1280x800x24 -nolisten tcp 3>"$numfile" >"$dir/xvfb.log" 2>&1 &
+  Xvfb -displayfd 3 -screen 0 "${DISPLAY_SCREEN:-1280x800x24}" -nolisten tcp 3>"$numfile" >"$dir/xvfb.log" 2>&1 &
   XVFB_PID=$!
   if ! display_await "$XVFB_PID" -s "$numfile"; then
     echo "Xvfb did not start:" >&2
