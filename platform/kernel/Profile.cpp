@@ -1,5 +1,6 @@
 #include "Profile.h"
 
+#include "Ascii.h"
 #include "AtomicFile.h"
 #include "ProfileLookup.h"
 #include "ProfileText.h"
@@ -74,13 +75,14 @@ struct CachedFile {
     std::vector<PendingWrite> writes;
 };
 
+// Section and key, matched as names are: without regard to ASCII case.
 std::string SeenKey(std::string_view section, std::string_view key) {
     std::string k;
     for (char c : section)
-        k += char(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
+        k += AsciiLower(c);
     k += '\n';
     for (char c : key)
-        k += char(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
+        k += AsciiLower(c);
     return k;
 }
 
