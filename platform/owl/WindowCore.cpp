@@ -77,6 +77,22 @@ void WindowCore::resizeClient(SIZE client, UINT sizeType) {
     invalidate(true);
 }
 
+UINT WindowCore::sizeType() const {
+    return state_ == ShowState::Maximized ? SIZE_MAXIMIZED : SIZE_RESTORED;
+}
+
+void WindowCore::clientChanged() {
+    const SIZE client = clientFor(outer_);
+    if (client.cx == surface_.width() && client.cy == surface_.height()) return;
+    // Before the first show nobody has been told a size yet; afterwards it is a size change.
+    if (sizeDelivered_) {
+        resizeClient(client, sizeType());
+        return;
+    }
+    backend_->resizeSurface(surface_, client.cx, client.cy, true);
+    erase(surface_);
+}
+
 // ---- requests ----
 
 void WindowCore::setTitle(const std::string& text) {
@@ -193,17 +209,9 @@ void WindowCore::setMenuBar(const MenuItem* bar) {
     const int height = backend_->setMenuBar(bar);
     if (height == menuHeight_) return;
     menuHeight_ = height;
-    // Before the first show nobody has been told a size yet; afterwards it is a size change.
-    const SIZE client = clientFor(outer_);
     if (state_ == ShowState::Minimized) return;
-    if (!sizeDelivered_) {
-        backend_->resizeSurface(surface_, client.cx, client.cy, true);
-        erase(surface_);
-        backend_->setGeometry(outer_, client);
-        return;
-    }
-    backend_->setGeometry(outer_, client);
-    resizeClient(client, state_ == ShowState::Maximized ? SIZE_MAXIMIZED : SIZE_RESTORED);
+    backend_->setGeometry(outer_, clientFor(outer_));
+    clientChanged();
 }
 
 void WindowCore::trackPopup(const MenuItem& popup, POINT screen) {
@@ -269,15 +277,7 @@ void WindowCore::frameKnown(const FrameMargins& frame) {
     if (!sizeChanges || destroyed_) return;
     // The outer rectangle stays where it was asked to be; the client takes what the real frame
     // leaves of it.
-    const SIZE client = clientFor(outer_);
-    if (state_ == ShowState::Minimized) return;
-    if (client.cx == surface_.width() && client.cy == surface_.height()) return;
-    if (!sizeDelivered_) {
-        backend_->resizeSurface(surface_, client.cx, client.cy, true);
-        erase(surface_);
-        return;
-    }
-    resizeClient(client, state_ == ShowState::Maximized ? SIZE_MAXIMIZED : SIZE_RESTORED);
+    clientChanged();
 }
 
 void WindowCore::moved(POINT p) {
@@ -297,7 +297,7 @@ void WindowCore::resized(SIZE client) {
         normal_ = outer_;
         recordNormal();
     }
-    resizeClient(client, state_ == ShowState::Maximized ? SIZE_MAXIMIZED : SIZE_RESTORED);
+    resizeClient(client, sizeType());
 }
 
 void WindowCore::stateChanged(ShowState state) {

@@ -84,6 +84,9 @@ class WindowCore {
     RECT limited(const RECT& outer) const;
     void recordNormal();
     void resizeClient(SIZE client, UINT sizeType);
+    // The client size after a change of the frame or the menu bar around it.
+    void clientChanged();
+    UINT sizeType() const; // of a size change in the current state
     void enterState(ShowState state);
     void showProgramIcon();
 
