@@ -157,6 +157,8 @@ class TClockWindow : public TFrameWindow {
     void RestoreSavedGeometry();
     void ReadOptions();
     void SaveOrAsk();
+    // Puts the new palette wherever the old one is selected, then frees the old one.
+    void ReplacePicturePalette(std::unique_ptr<TPalette> palette);
 
     DECLARE_RESPONSE_TABLE(TClockWindow);
 };

@@ -26,19 +26,22 @@ bool TClockWindow::LoadPictureFile(const char* name) {
     return true;
 }
 
-void TClockWindow::SetPicture(std::unique_ptr<TDib> dib) {
-    if (!dib) return;
-    pictureDib = std::move(dib);
-
+void TClockWindow::ReplacePicturePalette(std::unique_ptr<TPalette> palette) {
     // The old palette may still be selected in the window's DCs: put the new one there first.
-    auto newPalette = std::make_unique<TPalette>(*pictureDib);
     if (picturePalette) {
         const HGDIOBJ old = picturePalette->GetHandle();
         for (TDC* dc : {static_cast<TDC*>(clientDC.get()), static_cast<TDC*>(memDC.get())})
             if (dc && old && GetCurrentObject(*dc, OBJ_PAL) == old)
-                dc->SelectObject(*newPalette, false);
+                dc->SelectObject(*palette, false);
     }
-    picturePalette = std::move(newPalette);
+    picturePalette = std::move(palette);
+}
+
+void TClockWindow::SetPicture(std::unique_ptr<TDib> dib) {
+    if (!dib) return;
+    pictureDib = std::move(dib);
+
+    ReplacePicturePalette(std::make_unique<TPalette>(*pictureDib));
 
     picture = std::make_unique<TBitmap>(*pictureDib, picturePalette.get());
     pictureWidth = std::int16_t(pictureDib->Width());

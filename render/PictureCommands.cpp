@@ -167,13 +167,9 @@ void TClockWindow::PastePicture() {
         return;
     }
 
-    // The old palette may still be selected in the window's DCs: they take their own back
-    // before it goes, and the new one once it is there.
-    if (clientDC) clientDC->RestorePalette();
-    if (memDC) memDC->RestorePalette();
+    ReplacePicturePalette(std::move(pasted->palette));
     picture = std::move(pasted->picture);
     pictureDib = std::move(pasted->dib);
-    picturePalette = std::move(pasted->palette);
     paletteEntries = std::int16_t(picturePalette->GetNumEntries());
     pictureWidth = std::int16_t(pictureDib->Width());
     pictureHeight = std::int16_t(pictureDib->Height());
