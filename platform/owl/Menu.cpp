@@ -1,39 +1,26 @@
 #include "Menu.h"
 
+#include "ResourceRegistry.h"
 #include "Window.h"
-#include "platform/kernel/Ascii.h"
 
 namespace mirelo::owl {
 
 namespace {
 
-std::vector<MenuResource>& registry() {
-    static std::vector<MenuResource> menus;
+ResourceRegistry<MenuResource>& registry() {
+    static ResourceRegistry<MenuResource> menus;
     return menus;
-}
-
-bool sameName(const MenuResource& m, LPCSTR name) {
-    if (IS_INTRESOURCE(name)) return !m.name && m.id == int(reinterpret_cast<std::uintptr_t>(name));
-    return m.name && kernel::EqualsIgnoringCase(m.name, name);
 }
 
 } // namespace
 
 void RegisterMenuResources(std::vector<MenuResource> menus) {
-    auto& r = registry();
-    for (MenuResource& m : menus) {
-        std::erase_if(r, [&](const MenuResource& old) {
-            return m.name ? sameName(old, m.name) : sameName(old, MAKEINTRESOURCE(m.id));
-        });
-        r.push_back(std::move(m));
-    }
+    registry().add(std::move(menus));
 }
 
 const std::vector<MenuItem>* FindMenuResource(LPCSTR name) {
-    if (!name) return nullptr;
-    for (const MenuResource& m : registry())
-        if (sameName(m, name)) return &m.items;
-    return nullptr;
+    const MenuResource* m = registry().find(name);
+    return m ? &m->items : nullptr;
 }
 
 } // namespace mirelo::owl

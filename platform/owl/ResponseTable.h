@@ -98,6 +98,13 @@ template <class C> struct Crack<C, void (C::*)(HWND)> {
         return 0;
     }
 };
+// A flag and a number: WM_ACTIVATEAPP's active state and task.
+template <class C> struct Crack<C, void (C::*)(bool, DWORD)> {
+    template <void (C::*F)(bool, DWORD)> static LRESULT Call(C& w, const TMessage& m) {
+        (w.*F)(m.wParam != 0, DWORD(m.lParam));
+        return 0;
+    }
+};
 // A command enabler.
 template <class C> struct Crack<C, void (C::*)(TCommandEnabler&)> {
     template <void (C::*F)(TCommandEnabler&)> static LRESULT Call(C& w, const TMessage& m) {
@@ -111,12 +118,20 @@ template <class C, auto F> LRESULT Thunk(C& w, const TMessage& m) {
     return Crack<C, Sig>::template Call<F>(w, m);
 }
 
+// A control's notification code, for handlers of every code one control sends.
+template <class C, void (C::*F)(UINT)> LRESULT NotifyCodeThunk(C& w, const TMessage& m) {
+    (w.*F)(UINT(HIWORD(LPARAM(m.wParam))));
+    return 0;
+}
+
 } // namespace owl_detail
 
 template <class C> struct TResponseEntry {
     UINT message;
     UINT id; // command id for WM_COMMAND and WM_COMMAND_ENABLE; 0 otherwise
     LRESULT (*dispatch)(C&, const TMessage&);
+    UINT code = 0;        // WM_COMMAND's notification code (0: a menu command or a click)
+    bool anyCode = false; // every code of the id
 };
 
 template <class C> class TResponseTable {
@@ -126,8 +141,9 @@ template <class C> class TResponseTable {
     const TResponseEntry<C>* Find(const TMessage& m) const {
         const bool byId = m.message == WM_COMMAND || m.message == WM_COMMAND_ENABLE;
         const UINT id = byId ? UINT(LOWORD(LPARAM(m.wParam))) : 0;
+        const UINT code = m.message == WM_COMMAND ? UINT(HIWORD(LPARAM(m.wParam))) : 0;
         for (const auto& e : entries_)
-            if (e.message == m.message && e.id == id) return &e;
+            if (e.message == m.message && e.id == id && (e.anyCode || e.code == code)) return &e;
         return nullptr;
     }
 
@@ -168,4 +184,14 @@ template <class C> class TResponseTable {
 #define EV_COMMAND_ENABLE(id, handler)                                                             \
     TResponseEntry<TThisClass> {                                                                   \
         WM_COMMAND_ENABLE, id, &owl_detail::Thunk<TThisClass, &TThisClass::handler>                \
+    }
+// A control's notification: EV_CHILD_NOTIFY(id, LBN_SELCHANGE, handler) with void handler();
+// EV_CHILD_NOTIFY_ALL_CODES(id, handler) with void handler(UINT code).
+#define EV_CHILD_NOTIFY(id, notifyCode, handler)                                                   \
+    TResponseEntry<TThisClass> {                                                                   \
+        WM_COMMAND, id, &owl_detail::Thunk<TThisClass, &TThisClass::handler>, notifyCode           \
+    }
+#define EV_CHILD_NOTIFY_ALL_CODES(id, handler)                                                     \
+    TResponseEntry<TThisClass> {                                                                   \
+        WM_COMMAND, id, &owl_detail::NotifyCodeThunk<TThisClass, &TThisClass::handler>, 0, true    \
     }

@@ -64,11 +64,11 @@ class TWindow {
     virtual LRESULT DefaultProcessing(const TMessage& msg);
 
     // USER
-    void SetWindowText(const char* text);
-    const std::string& GetWindowText() const { return title_; }
-    bool MoveWindow(int x, int y, int w, int h, bool repaint = false);
-    RECT GetWindowRect() const;
-    RECT GetClientRect() const;
+    virtual void SetWindowText(const char* text);
+    virtual const std::string& GetWindowText() const { return title_; }
+    virtual bool MoveWindow(int x, int y, int w, int h, bool repaint = false);
+    virtual RECT GetWindowRect() const;
+    virtual RECT GetClientRect() const;
     bool IsIconic() const;
     bool IsZoomed() const;
     bool IsWindowVisible() const;
@@ -82,8 +82,8 @@ class TWindow {
     void ReleaseCapture();
     // Confines the mouse cursor to a screen rectangle; nullptr frees it.
     void ClipCursor(const RECT* rect);
-    POINT ScreenToClient(POINT p) const;
-    POINT ClientToScreen(POINT p) const;
+    virtual POINT ScreenToClient(POINT p) const;
+    virtual POINT ClientToScreen(POINT p) const;
     int GetSystemMetrics(int index) const;
 
     // The client area's pixels, which device contexts of this window draw on.

@@ -1,0 +1,222 @@
+// Dialog controls: each keeps its own state (text, check, list, selection, enabled, shown, place)
+// and shows it through its dialog's backend. What the user does arrives as facts (clicked,
+// edited, selected, scrolled), which change the state and notify the parent as WM_COMMAND
+// (MAKEWPARAM(id, code), the control) or WM_VSCROLL. What the program does notifies no one.
+#pragma once
+
+#include "DialogTemplate.h"
+#include "Window.h"
+
+#include <string>
+#include <vector>
+
+class TDialog;
+
+// Notification codes
+constexpr UINT BN_CLICKED = 0;
+constexpr UINT LBN_SELCHANGE = 1;
+constexpr UINT LBN_DBLCLK = 2;
+constexpr UINT EN_CHANGE = 0x0300;
+
+// Scroll bar notification codes
+constexpr UINT SB_LINEUP = 0;
+constexpr UINT SB_LINEDOWN = 1;
+constexpr UINT SB_ENDSCROLL = 8;
+
+// Check states
+constexpr UINT BF_UNCHECKED = 0;
+constexpr UINT BF_CHECKED = 1;
+
+constexpr int LB_ERR = -1;
+
+// LB_DIR attributes
+constexpr UINT DDL_READWRITE = 0x0000;
+constexpr UINT DDL_DIRECTORY = 0x0010;
+constexpr UINT DDL_DRIVES = 0x4000;
+constexpr UINT DDL_EXCLUSIVE = 0x8000;
+
+namespace mirelo::owl {
+class DialogBackend;
+enum class ControlChange { Text, Check, Enabled, Shown, Items, Selection, Place, Hint };
+} // namespace mirelo::owl
+
+class TControl : public TWindow {
+  public:
+    // A control made at run time at a rectangle of the dialog's client area, in pixels.
+    TControl(TWindow* parent, int id, const char* text, int x, int y, int w, int h,
+             mirelo::owl::ControlKind kind);
+    // The template's control of that id, once the dialog is made.
+    TControl(TWindow* parent, int resourceId, mirelo::owl::ControlKind kind);
+    ~TControl() override;
+
+    int GetId() const { return id_; }
+    mirelo::owl::ControlKind Kind() const { return kind_; }
+    TDialog* Dialog() const;
+
+    // Makes the control in its dialog now; a dialog makes its controls when it is made.
+    bool Create();
+    bool IsCreated() const { return created_; }
+
+    void SetWindowText(const char* text) override;
+    const std::string& GetWindowText() const override { return text_; }
+    int GetWindowTextLength() const { return int(text_.size()); }
+    RECT GetWindowRect() const override; // in screen coordinates
+    bool MoveWindow(int x, int y, int w, int h, bool repaint = false) override;
+    // The control's place on the dialog's client area, in pixels.
+    const RECT& Place() const { return place_; }
+
+    void EnableWindow(bool enable);
+    bool IsWindowEnabled() const { return enabled_; }
+    void ShowWindow(int showCmd);
+    bool IsVisible() const { return visible_; }
+    void SetFocus();
+
+    // What a screen reader calls the control when its text does not name it.
+    void SetAccessibleName(const std::string& name);
+    const std::string& AccessibleName() const { return accessibleName_; }
+    // The hint shown when the pointer rests on the control.
+    void SetToolTip(const std::string& text);
+    const std::string& ToolTip() const { return toolTip_; }
+
+    // Facts from the backend.
+    virtual void userClicked();
+
+  protected:
+    void Changed(mirelo::owl::ControlChange what);
+    void Notify(UINT code);
+    void SetKind(mirelo::owl::ControlKind kind) { kind_ = kind; }
+    std::string text_;
+
+  private:
+    friend class TDialog;
+    void Bind(const mirelo::owl::DialogItem& item, const RECT& place);
+
+    int id_;
+    mirelo::owl::ControlKind kind_;
+    bool fromTemplate_;
+    bool created_ = false;
+    bool enabled_ = true;
+    bool visible_ = true;
+    RECT place_{};
+    std::string accessibleName_;
+    std::string toolTip_;
+};
+
+class TButton : public TControl {
+  public:
+    TButton(TWindow* parent, int id, const char* text, int x, int y, int w, int h,
+            bool isDefault = false);
+    TButton(TWindow* parent, int resourceId);
+    bool IsDefault() const { return (Attr.Style & BS_TYPEMASK) == BS_DEFPUSHBUTTON; }
+};
+
+class TCheckBox : public TControl {
+  public:
+    TCheckBox(TWindow* parent, int resourceId);
+    UINT GetCheck() const { return check_; }
+    void SetCheck(UINT state);
+    void Check() { SetCheck(BF_CHECKED); }
+    void Uncheck() { SetCheck(BF_UNCHECKED); }
+    void Toggle() { SetCheck(check_ == BF_CHECKED ? BF_UNCHECKED : BF_CHECKED); }
+    bool IsAutomatic() const;
+    void userClicked() override;
+
+  protected:
+    UINT check_ = BF_UNCHECKED;
+};
+
+class TRadioButton : public TCheckBox {
+  public:
+    TRadioButton(TWindow* parent, int resourceId);
+    void userClicked() override;
+};
+
+class TGroupBox : public TControl {
+  public:
+    TGroupBox(TWindow* parent, int resourceId);
+};
+
+class TStatic : public TControl {
+  public:
+    TStatic(TWindow* parent, int id, const char* text, int x, int y, int w, int h);
+    explicit TStatic(TWindow* parent, int resourceId);
+    void SetText(const char* text) { SetWindowText(text); }
+    // Copies the text into buffer (size bytes, terminator included), cut on a whole character.
+    int GetText(char* buffer, int size) const;
+};
+
+class TEdit : public TStatic {
+  public:
+    // textLimit n lets n - 1 bytes be typed (0: no limit); multiline lets the text be aligned.
+    TEdit(TWindow* parent, int id, const char* text, int x, int y, int w, int h, UINT textLimit = 0,
+          bool multiline = false);
+    TEdit(TWindow* parent, int resourceId, UINT textLimit = 0);
+
+    void SetWindowText(const char* text) override;
+    void LimitText(UINT maxBytes); // EM_LIMITTEXT; 0 removes the limit
+    UINT MaxBytes() const { return maxBytes_; }
+    // EM_GETLINE: copies up to size - 1 bytes of the line, cut on a whole character; returns
+    // the bytes copied. A single-line control has one line.
+    int GetLine(char* buffer, int size, int lineNumber) const;
+    // EM_SETSEL in bytes; end -1 selects to the end.
+    void SetSelection(int start, int end);
+    int SelectionStart() const { return selStart_; }
+    int SelectionEnd() const { return selEnd_; }
+    // EM_REPLACESEL: the text replaces the selection, cut to the limit on a whole character.
+    void Insert(const char* text);
+
+    // The user's text; the backend has kept it to the limit, the control keeps it there too.
+    void userEdited(const std::string& text);
+
+  private:
+    std::string Fit(std::string text) const;
+    UINT maxBytes_ = 0;
+    int selStart_ = 0, selEnd_ = 0;
+};
+
+class TListBox : public TControl {
+  public:
+    TListBox(TWindow* parent, int id, int x, int y, int w, int h);
+    TListBox(TWindow* parent, int resourceId);
+
+    int AddString(const char* text); // the new index (at the end: the lists are not sorted)
+    int DeleteString(int index);     // the count left, or LB_ERR
+    void ClearList();
+    int GetCount() const { return int(items_.size()); }
+    int GetSelIndex() const { return selected_; } // LB_ERR when none
+    // Selects by program (no notification); LB_ERR for an index out of range (nothing selected).
+    int SetSelIndex(int index);
+    int GetStringLen(int index) const;
+    // Copies entry index into buffer (size bytes, terminator included); its length, or LB_ERR.
+    int GetString(char* buffer, int index, int size) const;
+    const std::string& String(int index) const;
+    int GetSelString(char* buffer, int size) const;
+    // LB_SELECTSTRING: selects the first entry after start (-1: from the top, wrapping round)
+    // that begins with prefix, ASCII letters matched without regard to case; its index or
+    // LB_ERR, the selection unchanged then.
+    int SetSelString(const char* prefix, int start);
+    // LB_DIR: adds the entries of the current directory that the attributes and pattern name;
+    // the index of the last one added, or LB_ERR when none was.
+    int DirectoryList(UINT attributes, const char* pattern);
+
+    // The first entry that changed since the backend last showed the list.
+    int FirstChanged() const { return firstChanged_; }
+    void Shown() { firstChanged_ = int(items_.size()); }
+
+    // Facts from the backend.
+    void userSelected(int index);
+    void userDoubleClicked(int index);
+
+  private:
+    void ItemsChanged(int first);
+    std::vector<std::string> items_;
+    int selected_ = LB_ERR;
+    int firstChanged_ = 0;
+};
+
+// A vertical scroll bar used as a spin: its arrows notify, it never takes the keyboard focus.
+class TScrollBar : public TControl {
+  public:
+    TScrollBar(TWindow* parent, int resourceId);
+    void userScrolled(UINT code);
+};

@@ -1,0 +1,325 @@
+#include "Dialog.h"
+
+#include "Application.h"
+#include "Controls.h"
+#include "Platform.h"
+#include "platform/gdi/FontFace.h"
+#include "platform/kernel/Utf8.h"
+
+#include <algorithm>
+#include <cstring>
+#include <deque>
+
+using mirelo::owl::ControlKind;
+using mirelo::owl::DialogBackend;
+using mirelo::owl::DialogItem;
+
+namespace mirelo::owl {
+
+namespace {
+
+struct DialogState {
+    DialogBackendFactory factory;
+    std::deque<DialogScript> scripts;
+    std::vector<TDialog*> open;
+};
+
+DialogState& state() {
+    static DialogState s;
+    return s;
+}
+
+// Without a desktop: the dialog's user is the next queued script.
+class NullDialogBackend : public DialogBackend {
+  public:
+    explicit NullDialogBackend(TDialog& dialog) : dialog_(dialog) {}
+    FrameMargins frame() const override {
+        const Platform* p = CurrentPlatform();
+        const int side = p ? p->systemMetric(SM_CXFRAME) : 4;
+        const int caption = p ? p->systemMetric(SM_CYCAPTION) : 20;
+        return {side, side + caption, side, side, false};
+    }
+    void addControl(TControl&) override {}
+    void removeControl(TControl&) override {}
+    void controlChanged(TControl& c, ControlChange what) override {
+        if (what == ControlChange::Items)
+            if (auto* list = dynamic_cast<TListBox*>(&c)) list->Shown();
+    }
+    void setFocus(TControl&) override {}
+    void setGeometry(const RECT&, bool) override {}
+    void runModal() override {
+        DialogState& s = state();
+        if (s.scripts.empty()) return;
+        DialogScript script = std::move(s.scripts.front());
+        s.scripts.pop_front();
+        script(dialog_);
+    }
+    void endModal() override {}
+
+  private:
+    TDialog& dialog_;
+};
+
+ControlKind KindOf(const DialogItem& item) {
+    return item.kind;
+}
+
+// A control object for a template item that the dialog class did not claim.
+std::unique_ptr<TControl> MakeControl(TDialog& dialog, const DialogItem& item) {
+    switch (KindOf(item)) {
+    case ControlKind::Button:
+        switch (item.style & BS_TYPEMASK) {
+        case BS_CHECKBOX:
+        case BS_AUTOCHECKBOX:
+            return std::make_unique<TCheckBox>(&dialog, item.id);
+        case BS_RADIOBUTTON:
+        case BS_AUTORADIOBUTTON:
+            return std::make_unique<TRadioButton>(&dialog, item.id);
+        case BS_GROUPBOX:
+            return std::make_unique<TGroupBox>(&dialog, item.id);
+        default:
+            return std::make_unique<TButton>(&dialog, item.id);
+        }
+    case ControlKind::Edit:
+        return std::make_unique<TEdit>(&dialog, item.id);
+    case ControlKind::ListBox:
+        return std::make_unique<TListBox>(&dialog, item.id);
+    case ControlKind::ScrollBar:
+        return std::make_unique<TScrollBar>(&dialog, item.id);
+    default:
+        return std::make_unique<TStatic>(&dialog, item.id);
+    }
+}
+
+} // namespace
+
+void SetDialogBackendFactory(DialogBackendFactory factory) {
+    state().factory = std::move(factory);
+}
+
+void QueueDialogScript(DialogScript script) {
+    state().scripts.push_back(std::move(script));
+}
+
+void ClearDialogScripts() {
+    state().scripts.clear();
+}
+
+SIZE DialogBaseUnits(const DialogResource& dialog) {
+    LOGFONT lf{};
+    lf.lfHeight = std::int16_t(-(dialog.pointSize * 96 + 36) / 72); // points at 96 pixels an inch
+    lf.lfWeight = 400;
+    kernel::CopyText(lf.lfFaceName, sizeof lf.lfFaceName, dialog.faceName.c_str());
+    const auto face = gdi::FontFace::Create(lf);
+    const SIZE letters = face->extent("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz");
+    return {std::max(1, (letters.cx / 26 + 1) / 2), std::max(1, face->metrics().height)};
+}
+
+RECT MapDialogRect(SIZE units, short x, short y, short cx, short cy) {
+    const int left = x * units.cx / 4, top = y * units.cy / 8;
+    return {left, top, left + cx * units.cx / 4, top + cy * units.cy / 8};
+}
+
+const std::vector<TDialog*>& OpenDialogs() {
+    return state().open;
+}
+
+void ActivateApp(bool active) {
+    const std::vector<TDialog*> open = state().open; // a handler may close one
+    for (TDialog* d : open)
+        d->SendMessage(WM_ACTIVATEAPP, active ? 1 : 0, 0);
+    if (auto* app = TApplication::Current())
+        if (TWindow* main = app->GetMainWindow()) main->SendMessage(WM_ACTIVATEAPP, active ? 1 : 0);
+}
+
+} // namespace mirelo::owl
+
+HWND GetFocus() {
+    const auto& open = mirelo::owl::OpenDialogs();
+    return open.empty() ? nullptr : open.back()->GetFocus();
+}
+
+// clang-format off
+DEFINE_RESPONSE_TABLE(TDialog, TWindow)
+    EV_COMMAND(IDOK, CmOk),
+    EV_COMMAND(IDCANCEL, CmCancel),
+END_RESPONSE_TABLE;
+// clang-format on
+
+TDialog::TDialog(TWindow* parent, LPCSTR resourceId)
+    : TWindow(parent, nullptr), template_(mirelo::owl::FindDialogResource(resourceId)) {
+    if (template_) {
+        Attr.Style = template_->style;
+        TWindow::SetWindowText(template_->caption.c_str());
+    }
+}
+
+TDialog::~TDialog() {
+    if (open_) EndDialog(IDCANCEL);
+    // Control objects the dialog class still holds outlive it no longer as its children.
+    owned_.clear();
+}
+
+void TDialog::Adopt(TControl& control) {
+    controls_.push_back(&control);
+}
+
+void TDialog::Release(TControl& control) {
+    if (focus_ == &control) focus_ = nullptr;
+    std::erase(controls_, &control);
+    if (control.created_ && backend_) backend_->removeControl(control);
+    control.created_ = false;
+}
+
+void TDialog::MakeControls() {
+    // Template controls in template order, each bound to the object claimed for its id; then
+    // those made at run time, in the order they were made.
+    std::vector<TControl*> claimed = std::move(controls_);
+    controls_.clear();
+    std::vector<TControl*> ordered;
+    for (const DialogItem& item : template_->items) {
+        auto it = std::find_if(claimed.begin(), claimed.end(), [&](TControl* c) {
+            return c && c->fromTemplate_ && c->GetId() == item.id;
+        });
+        TControl* control = nullptr;
+        if (it != claimed.end()) {
+            control = *it;
+            *it = nullptr;
+        } else {
+            owned_.push_back(mirelo::owl::MakeControl(*this, item));
+            control = owned_.back().get();
+            std::erase(controls_, control); // its constructor adopted it
+        }
+        control->Bind(item,
+                      mirelo::owl::MapDialogRect(baseUnits_, item.x, item.y, item.cx, item.cy));
+        ordered.push_back(control);
+    }
+    for (TControl* c : claimed)
+        if (c) ordered.push_back(c);
+    controls_ = std::move(ordered);
+    open_ = true;
+    for (TControl* c : std::vector<TControl*>(controls_))
+        c->Create();
+}
+
+int TDialog::Execute() {
+    if (!template_ || open_) return -1;
+    auto& s = mirelo::owl::state();
+    backend_ = s.factory ? s.factory(*this) : nullptr;
+    if (!backend_) backend_ = std::make_unique<mirelo::owl::NullDialogBackend>(*this);
+    frame_ = backend_->frame();
+    baseUnits_ = mirelo::owl::DialogBaseUnits(*template_);
+    const RECT client = mirelo::owl::MapDialogRect(baseUnits_, template_->x, template_->y,
+                                                   template_->cx, template_->cy);
+    // The template's place is on the owner's client area; the dialog stays on the screen.
+    POINT at{client.left, client.top};
+    if (TWindow* owner = GetParent(); owner && owner->Core()) at = owner->ClientToScreen(at);
+    const int w = client.right - client.left + frame_.left + frame_.right;
+    const int h = client.bottom - client.top + frame_.top + frame_.bottom;
+    if (auto* platform = mirelo::owl::CurrentPlatform()) {
+        const RECT work = platform->workArea();
+        at.x = std::max(int(work.left), std::min(at.x, int(work.right) - w));
+        at.y = std::max(int(work.top), std::min(at.y, int(work.bottom) - h));
+    }
+    outer_ = {at.x, at.y, at.x + w, at.y + h};
+    backend_->setGeometry(outer_, false);
+    ended_ = false;
+    result_ = IDCANCEL;
+    MakeControls();
+    s.open.push_back(this);
+    // The first control that takes the keyboard has it.
+    for (TControl* c : controls_)
+        if ((c->Attr.Style & WS_TABSTOP) && c->IsVisible() && c->IsWindowEnabled()) {
+            c->SetFocus();
+            break;
+        }
+    SetupWindow();
+    if (!ended_) backend_->runModal();
+    std::erase(s.open, this);
+    open_ = false;
+    for (TControl* c : controls_)
+        c->created_ = false;
+    focus_ = nullptr;
+    backend_.reset();
+    return result_;
+}
+
+void TDialog::EndDialog(int result) {
+    if (!open_ || ended_) return;
+    ended_ = true;
+    result_ = result;
+    if (backend_) backend_->endModal();
+}
+
+void TDialog::CmOk() {
+    EndDialog(IDOK);
+}
+
+void TDialog::CmCancel() {
+    EndDialog(IDCANCEL);
+}
+
+HWND TDialog::GetDlgItem(int id) const {
+    return Control(id);
+}
+
+TControl* TDialog::Control(int id) const {
+    for (TControl* c : controls_)
+        if (c->GetId() == id) return c;
+    return nullptr;
+}
+
+HWND TDialog::GetFocus() const {
+    return focus_;
+}
+
+RECT TDialog::GetWindowRect() const {
+    return outer_;
+}
+
+RECT TDialog::GetClientRect() const {
+    return {0, 0, std::max(0, int(outer_.right - outer_.left) - frame_.left - frame_.right),
+            std::max(0, int(outer_.bottom - outer_.top) - frame_.top - frame_.bottom)};
+}
+
+bool TDialog::MoveWindow(int x, int y, int w, int h, bool repaint) {
+    outer_ = {x, y, x + w, y + h};
+    if (backend_) backend_->setGeometry(outer_, repaint);
+    return true;
+}
+
+POINT TDialog::ScreenToClient(POINT p) const {
+    return {p.x - outer_.left - frame_.left, p.y - outer_.top - frame_.top};
+}
+
+POINT TDialog::ClientToScreen(POINT p) const {
+    return {p.x + outer_.left + frame_.left, p.y + outer_.top + frame_.top};
+}
+
+void TDialog::focusChanged(TControl* control) {
+    focus_ = control;
+}
+
+void TDialog::placed(const RECT& outer, const mirelo::owl::FrameMargins& frame) {
+    outer_ = outer;
+    frame_ = frame;
+}
+
+int TDialog::DefaultButtonId() const {
+    for (TControl* c : controls_)
+        if (auto* b = dynamic_cast<TButton*>(c); b && b->IsDefault()) return b->GetId();
+    return IDOK;
+}
+
+void TDialog::enterPressed() {
+    // A focused push button takes Enter; otherwise the default button does.
+    TControl* target = dynamic_cast<TButton*>(focus_);
+    if (!target) target = Control(DefaultButtonId());
+    if (target && !target->IsWindowEnabled()) return;
+    const int id = target ? target->GetId() : IDOK;
+    SendMessage(WM_COMMAND, WPARAM(MAKELPARAM(id, int(BN_CLICKED))), LPARAM(target));
+}
+
+void TDialog::cancelRequested() {
+    SendMessage(WM_COMMAND, IDCANCEL, 0);
+}

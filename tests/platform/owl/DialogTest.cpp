@@ -1,0 +1,268 @@
+// Dialogs on the null platform: templates made into controls, notifications only for what the
+// user does, Enter and Escape, text limits in bytes, list searches and directory listings.
+#include "platform/owl/Dialog.h"
+#include "platform/kernel/Directory.h"
+#include "platform/owl/Controls.h"
+#include "platform/owl/ListBoxDirectory.h"
+#include "platform/owl/NullPlatform.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+using mirelo::owl::ControlKind;
+using mirelo::owl::DialogItem;
+using mirelo::owl::DialogResource;
+
+namespace {
+
+constexpr DWORD Child = WS_CHILD | WS_VISIBLE;
+
+void RegisterTestDialog() {
+    DialogResource d;
+    d.id = 77;
+    d.caption = "Test Box";
+    d.x = 10, d.y = 10, d.cx = 200, d.cy = 150;
+    d.style = WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME;
+    d.items = {
+        {ControlKind::ListBox, 10, "", 5, 5, 80, 60,
+         Child | WS_BORDER | WS_VSCROLL | LBS_NOTIFY | WS_TABSTOP, "Things"},
+        {ControlKind::Edit, 11, "", 5, 70, 80, 12, Child | WS_BORDER | WS_TABSTOP, "Name"},
+        {ControlKind::Button, 12, "Enable", 5, 90, 60, 12, Child | BS_AUTOCHECKBOX | WS_TABSTOP,
+         ""},
+        {ControlKind::Button, 13, "One", 5, 105, 40, 12, Child | BS_AUTORADIOBUTTON | WS_GROUP, ""},
+        {ControlKind::Button, 14, "Two", 50, 105, 40, 12, Child | BS_AUTORADIOBUTTON, ""},
+        {ControlKind::Button, 15, "Three", 95, 105, 40, 12, Child | BS_AUTORADIOBUTTON | WS_GROUP,
+         ""},
+        {ControlKind::ScrollBar, 16, "", 90, 70, 9, 14, Child | SBS_VERT, ""},
+        {ControlKind::Button, 20, "OK", 140, 5, 50, 14, Child | BS_DEFPUSHBUTTON | WS_TABSTOP, ""},
+        {ControlKind::Button, 21, "Other", 140, 25, 50, 14, Child | BS_PUSHBUTTON | WS_TABSTOP, ""},
+        {ControlKind::Edit, 30, "", 5, 130, 40, 12, WS_CHILD | WS_BORDER, ""}, // hidden
+    };
+    mirelo::owl::RegisterDialogResources({d});
+}
+
+class TTestBox : public TDialog {
+  public:
+    explicit TTestBox(TWindow* parent) : TDialog(parent, MAKEINTRESOURCE(77)) {
+        list = std::make_unique<TListBox>(this, 10);
+        edit = std::make_unique<TEdit>(this, 11, 6); // five bytes can be typed
+        check = std::make_unique<TCheckBox>(this, 12);
+        spin = std::make_unique<TScrollBar>(this, 16);
+    }
+    std::unique_ptr<TListBox> list;
+    std::unique_ptr<TEdit> edit;
+    std::unique_ptr<TCheckBox> check;
+    std::unique_ptr<TScrollBar> spin;
+    std::vector<std::string> log;
+
+    void SetupWindow() override {
+        TDialog::SetupWindow();
+        log.push_back("setup");
+        list->AddString("alpha");
+        list->AddString("Beta");
+        list->AddString("beta two");
+        list->SetSelIndex(0);
+    }
+    void SelChange() { log.push_back("sel " + std::to_string(list->GetSelIndex())); }
+    void DblClk() { log.push_back("dbl"); }
+    void Checked() { log.push_back("check " + std::to_string(check->GetCheck())); }
+    void Spin(UINT code) { log.push_back("spin " + std::to_string(code)); }
+    void Ok() { log.push_back("ok"), CmOk(); }
+    void Other() { log.push_back("other"); }
+    void EvActivateApp(bool active, DWORD) { log.push_back(active ? "active" : "inactive"); }
+
+    DECLARE_RESPONSE_TABLE(TTestBox);
+};
+
+// clang-format off
+DEFINE_RESPONSE_TABLE(TTestBox, TDialog)
+    EV_CHILD_NOTIFY(10, LBN_SELCHANGE, SelChange),
+    EV_CHILD_NOTIFY(10, LBN_DBLCLK, DblClk),
+    EV_COMMAND(12, Checked),
+    EV_CHILD_NOTIFY_ALL_CODES(16, Spin),
+    EV_COMMAND(20, Ok),
+    EV_COMMAND(21, Other),
+    EV_MESSAGE(WM_ACTIVATEAPP, EvActivateApp),
+END_RESPONSE_TABLE;
+// clang-format on
+
+class DialogTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        mirelo::owl::InstallPlatform(std::make_unique<mirelo::owl::NullPlatform>());
+        RegisterTestDialog();
+    }
+    void TearDown() override {
+        mirelo::owl::ClearDialogScripts();
+        mirelo::owl::InstallPlatform(nullptr);
+    }
+    // Runs the dialog with the script as its user and returns its result.
+    int Run(TTestBox& box, std::function<void(TTestBox&)> script) {
+        mirelo::owl::QueueDialogScript([&](TDialog&) { script(box); });
+        return box.Execute();
+    }
+};
+
+TEST_F(DialogTest, TemplateControlsAreBoundInTabOrderAndStartAsTheTemplateSays) {
+    TTestBox box(nullptr);
+    Run(box, [](TTestBox& b) {
+        ASSERT_EQ(b.Controls().size(), 10u);
+        EXPECT_EQ(b.Controls()[0], b.list.get());
+        EXPECT_EQ(b.GetDlgItem(12), b.check.get());
+        EXPECT_EQ(b.Control(20)->GetWindowText(), "OK");
+        EXPECT_FALSE(b.Control(30)->IsVisible());
+        EXPECT_EQ(b.list->AccessibleName(), "Things");
+        // The first control that takes the keyboard has it.
+        EXPECT_EQ(GetFocus(), b.list.get());
+        // Places are dialog units turned into pixels by the font's base units.
+        const SIZE u = b.BaseUnits();
+        EXPECT_GT(u.cx, 2);
+        EXPECT_GT(u.cy, 8);
+        EXPECT_EQ(b.Control(20)->Place().left, 140 * u.cx / 4);
+        EXPECT_EQ(b.GetClientRect().bottom, 150 * u.cy / 8);
+    });
+    EXPECT_EQ(box.log.front(), "setup");
+}
+
+TEST_F(DialogTest, OnlyTheUsersActsNotify) {
+    TTestBox box(nullptr);
+    Run(box, [](TTestBox& b) {
+        b.list->SetSelIndex(2);
+        b.check->Check();
+        b.list->userSelected(1);
+        b.list->userDoubleClicked(2);
+        b.check->userClicked(); // automatic: it turns itself off, then notifies
+        b.spin->userScrolled(SB_LINEDOWN);
+        b.spin->userScrolled(SB_ENDSCROLL);
+    });
+    EXPECT_EQ(box.log,
+              (std::vector<std::string>{"setup", "sel 1", "dbl", "check 0", "spin 1", "spin 8"}));
+}
+
+TEST_F(DialogTest, AutomaticRadioButtonsTurnOffTheOthersOfTheirGroupOnly) {
+    TTestBox box(nullptr);
+    Run(box, [](TTestBox& b) {
+        auto* one = dynamic_cast<TRadioButton*>(b.Control(13));
+        auto* two = dynamic_cast<TRadioButton*>(b.Control(14));
+        auto* three = dynamic_cast<TRadioButton*>(b.Control(15));
+        ASSERT_TRUE(one && two && three);
+        three->Check();
+        one->userClicked();
+        two->userClicked();
+        EXPECT_EQ(one->GetCheck(), BF_UNCHECKED);
+        EXPECT_EQ(two->GetCheck(), BF_CHECKED);
+        EXPECT_EQ(three->GetCheck(), BF_CHECKED); // another group
+    });
+}
+
+TEST_F(DialogTest, EnterPressesTheFocusedButtonElseTheDefaultAndEscapeCancels) {
+    TTestBox box(nullptr);
+    const int result = Run(box, [](TTestBox& b) {
+        b.Control(21)->SetFocus();
+        b.enterPressed();
+        b.list->SetFocus();
+        b.enterPressed();
+    });
+    EXPECT_EQ(result, IDOK);
+    EXPECT_EQ(box.log, (std::vector<std::string>{"setup", "other", "ok"}));
+
+    TTestBox second(nullptr);
+    EXPECT_EQ(Run(second, [](TTestBox& b) { b.cancelRequested(); }), IDCANCEL);
+    // No user at all: the dialog is cancelled.
+    TTestBox third(nullptr);
+    EXPECT_EQ(third.Execute(), IDCANCEL);
+    EXPECT_EQ(TTestBox(nullptr).TDialog::Execute(), IDCANCEL);
+}
+
+TEST_F(DialogTest, WholeAppActivationReachesOpenDialogs) {
+    TTestBox box(nullptr);
+    Run(box, [](TTestBox&) {
+        mirelo::owl::ActivateApp(false);
+        mirelo::owl::ActivateApp(true);
+    });
+    EXPECT_EQ(box.log, (std::vector<std::string>{"setup", "inactive", "active"}));
+    mirelo::owl::ActivateApp(true); // closed: nothing more
+    EXPECT_EQ(box.log.size(), 3u);
+}
+
+TEST_F(DialogTest, EditLimitsCountBytesAndNeverCutACharacter) {
+    TTestBox box(nullptr);
+    Run(box, [](TTestBox& b) {
+        char text[32];
+        struct Case {
+            const char* typed;
+            const char* kept;
+        };
+        for (const Case& c : {Case{"abcdefgh", "abcde"}, Case{"ab\u00e9\u00e9", "ab\u00e9"},
+                              Case{"\u65e5\u672c", "\u65e5"}, Case{"", ""}}) {
+            b.edit->userEdited(c.typed);
+            b.edit->GetLine(text, sizeof text, 0);
+            EXPECT_STREQ(text, c.kept) << c.typed;
+        }
+        // A whole replacement by program is cut the same way.
+        b.edit->SetWindowText("xy");
+        b.edit->SetSelection(0, -1);
+        b.edit->Insert("1234\u00e9");
+        b.edit->GetLine(text, sizeof text, 0);
+        EXPECT_STREQ(text, "1234");
+        // A reader's buffer that is too small gets whole characters only.
+        b.edit->SetWindowText("\u00e9\u00e9");
+        EXPECT_EQ(b.edit->GetLine(text, 4, 0), 2);
+    });
+}
+
+TEST_F(DialogTest, SelectStringFindsAPrefixWithoutRegardToCase) {
+    TTestBox box(nullptr);
+    Run(box, [](TTestBox& b) {
+        struct Case {
+            const char* prefix;
+            int start, found;
+        };
+        for (const Case& c : {Case{"BETA", -1, 1}, Case{"beta", 1, 2}, Case{"beta", 2, 1},
+                              Case{"al", -1, 0}, Case{"", -1, 0}, Case{"gamma", -1, LB_ERR}}) {
+            b.list->SetSelIndex(0);
+            EXPECT_EQ(b.list->SetSelString(c.prefix, c.start), c.found) << c.prefix;
+            EXPECT_EQ(b.list->GetSelIndex(), c.found == LB_ERR ? 0 : c.found);
+        }
+    });
+    EXPECT_EQ(box.log, (std::vector<std::string>{"setup"})); // by program: no notification
+}
+
+class DirectoryListTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        start_ = mirelo::kernel::CurrentDirectory();
+        char pattern[] = "/tmp/mirelo-lbdir-XXXXXX";
+        dir_ = mkdtemp(pattern);
+        namespace fs = std::filesystem;
+        for (const char* f : {"b.wav", "A.WAV", "c.Wav", "notes.txt", ".hidden.wav", "wav"})
+            std::ofstream(dir_ + "/" + f) << "x";
+        for (const char* d : {"zeta", "my-sounds", ".cache", "dir.wav"})
+            fs::create_directory(dir_ + "/" + d);
+        fs::create_symlink(dir_ + "/b.wav", dir_ + "/link.wav");
+        fs::create_symlink(dir_ + "/missing", dir_ + "/dangling.wav");
+        mirelo::kernel::ChangeDirectory(dir_.c_str());
+    }
+    void TearDown() override {
+        mirelo::kernel::ChangeDirectory(start_.c_str());
+        std::filesystem::remove_all(dir_);
+    }
+    std::string start_, dir_;
+};
+
+TEST_F(DirectoryListTest, FilesThenFoldersThenNoDrives) {
+    using mirelo::owl::ListDirectory;
+    using V = std::vector<std::string>;
+    EXPECT_EQ(ListDirectory(DDL_READWRITE, "*.WAV"), (V{"A.WAV", "b.wav", "c.Wav", "link.wav"}));
+    EXPECT_EQ(ListDirectory(DDL_EXCLUSIVE | DDL_DIRECTORY, "*.*"),
+              (V{"[..]", "[dir.wav]", "[my-sounds]", "[zeta]"}));
+    EXPECT_EQ(ListDirectory(DDL_EXCLUSIVE | DDL_DRIVES, "*.*"), V{});
+    mirelo::kernel::ChangeDirectory("/");
+    EXPECT_EQ(ListDirectory(DDL_EXCLUSIVE | DDL_DIRECTORY, "*.*").front().substr(0, 2), "[b");
+}
+
+} // namespace
