@@ -1,5 +1,7 @@
 #include "Help.h"
 
+#include "Dialog.h"
+
 #include "platform/kernel/Ascii.h"
 
 #include <sys/stat.h>
@@ -53,13 +55,17 @@ const std::vector<std::string>& OpenedHelp() {
 
 } // namespace mirelo::owl
 
-BOOL WinHelp(HWND, const char* file, UINT command, DWORD) {
+BOOL WinHelp(HWND owner, const char* file, UINT command, DWORD) {
     using namespace mirelo::owl;
     if (command != HELP_CONTENTS) return FALSE;
     const std::string path = HelpFilePath(file);
     if (path.empty()) return FALSE;
+    // A dialog's Help opens the manual at that dialog's own section.
+    std::string section;
+    if (const auto* dialog = dynamic_cast<const TDialog*>(owner); dialog && dialog->Template())
+        section = dialog->Template()->helpTopic;
     HelpState& s = state();
-    if (s.viewer) return s.viewer(path) ? TRUE : FALSE;
-    s.opened.push_back(path);
+    if (s.viewer) return s.viewer(path, section) ? TRUE : FALSE;
+    s.opened.push_back(section.empty() ? path : path + "#" + section);
     return TRUE;
 }

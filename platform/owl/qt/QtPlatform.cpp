@@ -52,8 +52,10 @@ QtPlatform::QtPlatform() : session_(std::make_unique<SessionWatch>(*this)) {
         return answer == QMessageBox::Retry ? IDRETRY : IDCANCEL;
     });
     // The desktop's own viewer for the manual, started by the desktop, not by a shell of ours.
-    SetHelpViewer([](const std::string& path) {
-        return QDesktopServices::openUrl(QUrl::fromLocalFile(QString::fromStdString(path)));
+    SetHelpViewer([](const std::string& path, const std::string& section) {
+        QUrl url = QUrl::fromLocalFile(QString::fromStdString(path));
+        if (!section.empty()) url.setFragment(QString::fromStdString(section));
+        return QDesktopServices::openUrl(url);
     });
     SetClipboardOpener(OpenQtClipboard);
     SetFileDialogHandler(QtFileDialog(modalDepth_));
