@@ -105,12 +105,16 @@ void ClearDialogScripts() {
     state().scripts.clear();
 }
 
-SIZE DialogBaseUnits(const DialogResource& dialog) {
+LOGFONT DialogFont(const DialogResource& dialog) {
     LOGFONT lf{};
-    lf.lfHeight = std::int16_t(-(dialog.pointSize * 96 + 36) / 72); // points at 96 pixels an inch
+    lf.lfHeight = std::int16_t(-(dialog.pointSize * 96 + 36) / 72);
     lf.lfWeight = 400;
     kernel::CopyText(lf.lfFaceName, sizeof lf.lfFaceName, dialog.faceName.c_str());
-    const auto face = gdi::FontFace::Create(lf);
+    return lf;
+}
+
+SIZE DialogBaseUnits(const DialogResource& dialog) {
+    const auto face = gdi::FontFace::Create(DialogFont(dialog));
     const SIZE letters = face->extent("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz");
     return {std::max(1, (letters.cx / 26 + 1) / 2), std::max(1, face->metrics().height)};
 }

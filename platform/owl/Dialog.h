@@ -9,6 +9,7 @@
 #include "MessageBox.h" // IDOK, IDCANCEL
 #include "Window.h"
 #include "WindowBackend.h" // FrameMargins
+#include "platform/gdi/LogFont.h"
 
 #include <functional>
 #include <memory>
@@ -50,6 +51,8 @@ using DialogScript = std::function<void(TDialog&)>;
 void QueueDialogScript(DialogScript script);
 void ClearDialogScripts();
 
+// The font a template names, at 96 pixels an inch: the face fontconfig finds for its name.
+LOGFONT DialogFont(const DialogResource& dialog);
 // The dialog units of a template's font, in pixels: x is the average width of the letters
 // A-Z and a-z, y the font's height, both as Windows computes them.
 SIZE DialogBaseUnits(const DialogResource& dialog);

@@ -1,7 +1,9 @@
 #include "QtPlatform.h"
 
 #include "QtClipboard.h"
+#include "QtDialog.h"
 #include "QtFileDialog.h"
+#include "QtSpin.h"
 #include "QtWindow.h"
 #include "SessionWatch.h"
 #include "X11Names.h"
@@ -12,9 +14,9 @@
 
 #include <QApplication>
 #include <QDesktopServices>
-#include <QUrl>
 #include <QMessageBox>
 #include <QScreen>
+#include <QUrl>
 #include <QWindow>
 
 #include <algorithm>
@@ -37,7 +39,10 @@ QScreen* primary() {
 QtPlatform::QtPlatform() : session_(std::make_unique<SessionWatch>(*this)) {
     // A modal box runs its own loop, in which the clock keeps ticking and painting.
     SetMessageBoxHandler([this](HWND owner, const char* text, const char* caption, UINT type) {
-        QWidget* parent = owner ? QtWindow::WidgetOf(*owner) : nullptr;
+        QWidget* parent = nullptr;
+        if (owner)
+            parent = QtDialog::WidgetOf(*owner) ? QtDialog::WidgetOf(*owner)
+                                                : QtWindow::WidgetOf(*owner);
         const bool question = (type & MB_TYPEMASK) == MB_RETRYCANCEL;
         QMessageBox box(QMessageBox::NoIcon, QString::fromUtf8(caption), QString::fromUtf8(text),
                         question ? QMessageBox::Retry | QMessageBox::Cancel : QMessageBox::Ok,
@@ -59,9 +64,22 @@ QtPlatform::QtPlatform() : session_(std::make_unique<SessionWatch>(*this)) {
     });
     SetClipboardOpener(OpenQtClipboard);
     SetFileDialogHandler(QtFileDialog(modalDepth_));
+    SetDialogBackendFactory([this](TDialog& dialog) -> std::unique_ptr<DialogBackend> {
+        return std::make_unique<QtDialog>(dialog, modalDepth_, frameEstimate_);
+    });
+    QtSpin::InstallAccessibility();
+    // The program as a whole gained or lost the desktop's focus.
+    QObject::connect(qApp, &QGuiApplication::applicationStateChanged, qApp,
+                     [this](Qt::ApplicationState state) {
+                         const bool active = state == Qt::ApplicationActive;
+                         if (active == appActive_) return;
+                         appActive_ = active;
+                         ActivateApp(active);
+                     });
 }
 
 QtPlatform::~QtPlatform() {
+    SetDialogBackendFactory(nullptr);
     SetFileDialogHandler(nullptr);
     SetClipboardOpener(nullptr);
     SetHelpViewer(nullptr);

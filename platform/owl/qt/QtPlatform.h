@@ -40,6 +40,7 @@ class QtPlatform : public Platform {
     int windowCount_ = 0;
     bool running_ = false;
     int modalDepth_ = 0;
+    bool appActive_ = false;
 };
 
 } // namespace mirelo::owl

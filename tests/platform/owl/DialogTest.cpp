@@ -1,8 +1,7 @@
 // Dialogs on the null platform: templates made into controls, notifications only for what the
 // user does, Enter and Escape, text limits in bytes, list searches and directory listings.
-#include "platform/owl/Dialog.h"
+#include "TestDialog.h"
 #include "platform/kernel/Directory.h"
-#include "platform/owl/Controls.h"
 #include "platform/owl/ListBoxDirectory.h"
 #include "platform/owl/NullPlatform.h"
 
@@ -16,79 +15,10 @@
 using mirelo::owl::ControlKind;
 using mirelo::owl::DialogItem;
 using mirelo::owl::DialogResource;
+using mirelo::owl::testing::RegisterTestDialog;
+using mirelo::owl::testing::TTestBox;
 
 namespace {
-
-constexpr DWORD Child = WS_CHILD | WS_VISIBLE;
-
-void RegisterTestDialog() {
-    DialogResource d;
-    d.id = 77;
-    d.caption = "Test Box";
-    d.x = 10, d.y = 10, d.cx = 200, d.cy = 150;
-    d.style = WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME;
-    d.items = {
-        {ControlKind::ListBox, 10, "", 5, 5, 80, 60,
-         Child | WS_BORDER | WS_VSCROLL | LBS_NOTIFY | WS_TABSTOP, "Things"},
-        {ControlKind::Edit, 11, "", 5, 70, 80, 12, Child | WS_BORDER | WS_TABSTOP, "Name"},
-        {ControlKind::Button, 12, "Enable", 5, 90, 60, 12, Child | BS_AUTOCHECKBOX | WS_TABSTOP,
-         ""},
-        {ControlKind::Button, 13, "One", 5, 105, 40, 12, Child | BS_AUTORADIOBUTTON | WS_GROUP, ""},
-        {ControlKind::Button, 14, "Two", 50, 105, 40, 12, Child | BS_AUTORADIOBUTTON, ""},
-        {ControlKind::Button, 15, "Three", 95, 105, 40, 12, Child | BS_AUTORADIOBUTTON | WS_GROUP,
-         ""},
-        {ControlKind::ScrollBar, 16, "", 90, 70, 9, 14, Child | SBS_VERT, ""},
-        {ControlKind::Button, 20, "OK", 140, 5, 50, 14, Child | BS_DEFPUSHBUTTON | WS_TABSTOP, ""},
-        {ControlKind::Button, 21, "Other", 140, 25, 50, 14, Child | BS_PUSHBUTTON | WS_TABSTOP, ""},
-        {ControlKind::Edit, 30, "", 5, 130, 40, 12, WS_CHILD | WS_BORDER, ""}, // hidden
-    };
-    mirelo::owl::RegisterDialogResources({d});
-}
-
-class TTestBox : public TDialog {
-  public:
-    explicit TTestBox(TWindow* parent) : TDialog(parent, MAKEINTRESOURCE(77)) {
-        list = std::make_unique<TListBox>(this, 10);
-        edit = std::make_unique<TEdit>(this, 11, 6); // five bytes can be typed
-        check = std::make_unique<TCheckBox>(this, 12);
-        spin = std::make_unique<TScrollBar>(this, 16);
-    }
-    std::unique_ptr<TListBox> list;
-    std::unique_ptr<TEdit> edit;
-    std::unique_ptr<TCheckBox> check;
-    std::unique_ptr<TScrollBar> spin;
-    std::vector<std::string> log;
-
-    void SetupWindow() override {
-        TDialog::SetupWindow();
-        log.push_back("setup");
-        list->AddString("alpha");
-        list->AddString("Beta");
-        list->AddString("beta two");
-        list->SetSelIndex(0);
-    }
-    void SelChange() { log.push_back("sel " + std::to_string(list->GetSelIndex())); }
-    void DblClk() { log.push_back("dbl"); }
-    void Checked() { log.push_back("check " + std::to_string(check->GetCheck())); }
-    void Spin(UINT code) { log.push_back("spin " + std::to_string(code)); }
-    void Ok() { log.push_back("ok"), CmOk(); }
-    void Other() { log.push_back("other"); }
-    void EvActivateApp(bool active, DWORD) { log.push_back(active ? "active" : "inactive"); }
-
-    DECLARE_RESPONSE_TABLE(TTestBox);
-};
-
-// clang-format off
-DEFINE_RESPONSE_TABLE(TTestBox, TDialog)
-    EV_CHILD_NOTIFY(10, LBN_SELCHANGE, SelChange),
-    EV_CHILD_NOTIFY(10, LBN_DBLCLK, DblClk),
-    EV_COMMAND(12, Checked),
-    EV_CHILD_NOTIFY_ALL_CODES(16, Spin),
-    EV_COMMAND(20, Ok),
-    EV_COMMAND(21, Other),
-    EV_MESSAGE(WM_ACTIVATEAPP, EvActivateApp),
-END_RESPONSE_TABLE;
-// clang-format on
 
 class DialogTest : public ::testing::Test {
   protected:

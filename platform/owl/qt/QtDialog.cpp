@@ -1,0 +1,350 @@
+#include "QtDialog.h"
+
+#include "QtSpin.h"
+#include "QtWindow.h"
+#include "X11Names.h"
+#include "platform/gdi/FontFace.h"
+#include "platform/kernel/Utf8.h"
+#include "platform/owl/Controls.h"
+#include "platform/owl/Platform.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QDialog>
+#include <QGroupBox>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSignalBlocker>
+#include <QValidator>
+
+namespace mirelo::owl {
+
+namespace {
+
+std::map<const TWindow*, QtDialog*>& openDialogs() {
+    static std::map<const TWindow*, QtDialog*> open;
+    return open;
+}
+
+QString Text(const std::string& s) {
+    return QString::fromUtf8(s.data(), qsizetype(s.size()));
+}
+
+// A label's text without the ampersands that mark mnemonics ("&&" is one ampersand).
+QString Plain(const std::string& s) {
+    std::string out;
+    for (std::size_t i = 0; i < s.size(); ++i) {
+        if (s[i] == '&' && i + 1 < s.size()) ++i;
+        out += s[i];
+    }
+    return Text(out);
+}
+
+QRect ToQRect(const RECT& r) {
+    return QRect(r.left, r.top, r.right - r.left, r.bottom - r.top);
+}
+
+// Refuses an edit that would take the text past the control's limit in UTF-8 bytes.
+class ByteLimit : public QValidator {
+  public:
+    ByteLimit(const TEdit& edit, QObject* parent) : QValidator(parent), edit_(edit) {}
+    State validate(QString& input, int&) const override {
+        const UINT max = edit_.MaxBytes();
+        return max == 0 || input.toUtf8().size() <= qsizetype(max) ? Acceptable : Invalid;
+    }
+
+  private:
+    const TEdit& edit_;
+};
+
+Qt::Alignment EditAlignment(DWORD style) {
+    if (style & ES_RIGHT) return Qt::AlignRight | Qt::AlignVCenter;
+    if (style & ES_CENTER) return Qt::AlignHCenter | Qt::AlignVCenter;
+    return Qt::AlignLeft | Qt::AlignVCenter;
+}
+
+Qt::Alignment StaticAlignment(DWORD style) {
+    switch (style & 0x3) {
+    case SS_RIGHT:
+        return Qt::AlignRight | Qt::AlignTop;
+    case SS_CENTER:
+        return Qt::AlignHCenter | Qt::AlignTop;
+    default:
+        return Qt::AlignLeft | Qt::AlignTop;
+    }
+}
+
+} // namespace
+
+class QtDialog::Widget : public QDialog {
+  public:
+    Widget(QtDialog& owner, QWidget* parent) : QDialog(parent), owner_(owner) {}
+
+  protected:
+    void keyPressEvent(QKeyEvent* e) override {
+        switch (e->key()) {
+        case Qt::Key_Return:
+        case Qt::Key_Enter:
+            owner_.dialog_.enterPressed();
+            return;
+        case Qt::Key_Escape:
+            owner_.dialog_.cancelRequested();
+            return;
+        default:
+            QDialog::keyPressEvent(e);
+        }
+    }
+    void closeEvent(QCloseEvent* e) override {
+        // The close box is Cancel; the dialog ends itself.
+        e->ignore();
+        if (owner_.running_) owner_.dialog_.cancelRequested();
+    }
+    bool event(QEvent* e) override {
+        const bool handled = QDialog::event(e);
+        if (e->type() == QEvent::Move || e->type() == QEvent::Resize || e->type() == QEvent::Show)
+            owner_.report();
+        return handled;
+    }
+
+  private:
+    QtDialog& owner_;
+};
+
+QtDialog::QtDialog(TDialog& dialog, int& modalDepth, FrameMargins frameGuess)
+    : dialog_(dialog), modalDepth_(modalDepth), frame_(frameGuess) {
+    QWidget* parent = nullptr;
+    if (TWindow* owner = dialog.GetParent())
+        parent = WidgetOf(*owner) ? WidgetOf(*owner) : QtWindow::WidgetOf(*owner);
+    widget_ = std::make_unique<Widget>(*this, parent);
+    widget_->setWindowTitle(Text(dialog.GetWindowText()));
+    widget_->setWindowIcon(ToQIcon(ProgramIcon()));
+    widget_->setModal(true);
+    if (const DialogResource* t = dialog.Template()) {
+        const LOGFONT lf = DialogFont(*t);
+        QFont font(Text(gdi::FontFace::Create(lf)->metrics().faceName));
+        font.setPixelSize(-lf.lfHeight);
+        widget_->setFont(font);
+    }
+    widget_->winId();
+    SetX11Names(widget_->windowHandle(), dialog.GetWindowText());
+    openDialogs()[&dialog] = this;
+    QObject::connect(qApp, &QApplication::focusChanged, widget_.get(),
+                     [this](QWidget*, QWidget* now) {
+                         for (auto& [control, w] : widgets_)
+                             if (w && w == now) {
+                                 dialog_.focusChanged(control);
+                                 return;
+                             }
+                     });
+}
+
+QtDialog::~QtDialog() {
+    openDialogs().erase(&dialog_);
+    widgets_.clear();
+    widget_.reset();
+}
+
+QWidget* QtDialog::WidgetOf(const TWindow& window) {
+    auto& open = openDialogs();
+    auto it = open.find(&window);
+    return it == open.end() ? nullptr : it->second->widget_.get();
+}
+
+void QtDialog::report() {
+    if (!widget_->isVisible()) return;
+    const QRect outer = widget_->frameGeometry(), client = widget_->geometry();
+    FrameMargins frame{client.left() - outer.left(), client.top() - outer.top(),
+                       outer.x() + outer.width() - client.x() - client.width(),
+                       outer.y() + outer.height() - client.y() - client.height(), true};
+    frame_ = frame;
+    dialog_.placed({outer.x(), outer.y(), outer.x() + outer.width(), outer.y() + outer.height()},
+                   frame);
+}
+
+void QtDialog::addControl(TControl& control) {
+    QWidget* w = nullptr;
+    const DWORD style = control.Attr.Style;
+    TControl* c = &control;
+    switch (control.Kind()) {
+    case ControlKind::Button:
+        if (dynamic_cast<TGroupBox*>(c)) {
+            w = new QGroupBox(widget_.get());
+        } else if (auto* box = dynamic_cast<TCheckBox*>(c)) {
+            QAbstractButton* b =
+                dynamic_cast<TRadioButton*>(c)
+                    ? static_cast<QAbstractButton*>(new QRadioButton(widget_.get()))
+                    : new QCheckBox(widget_.get());
+            b->setAutoExclusive(false); // the control keeps its group's rule
+            QObject::connect(b, &QAbstractButton::clicked, b, [this, box, b] {
+                box->userClicked();
+                if (widgets_.count(box)) sync(*box, *b, ControlChange::Check);
+            });
+            w = b;
+        } else {
+            auto* b = new QPushButton(widget_.get());
+            b->setAutoDefault(false); // Enter goes to the dialog, which knows its default
+            b->setDefault((style & BS_TYPEMASK) == BS_DEFPUSHBUTTON);
+            QObject::connect(b, &QPushButton::clicked, b, [c] { c->userClicked(); });
+            w = b;
+        }
+        break;
+    case ControlKind::Edit: {
+        auto* edit = static_cast<TEdit*>(c);
+        auto* e = new QLineEdit(widget_.get());
+        e->setFrame(style & WS_BORDER);
+        e->setAlignment(EditAlignment(style));
+        e->setValidator(new ByteLimit(*edit, e));
+        QObject::connect(e, &QLineEdit::textEdited, e,
+                         [edit](const QString& text) { edit->userEdited(text.toStdString()); });
+        w = e;
+        break;
+    }
+    case ControlKind::ListBox: {
+        auto* list = static_cast<TListBox*>(c);
+        auto* l = new QListWidget(widget_.get());
+        l->setUniformItemSizes(true);
+        l->setSelectionMode(QAbstractItemView::SingleSelection);
+        QObject::connect(l, &QListWidget::currentRowChanged, l, [list](int row) {
+            if (row >= 0) list->userSelected(row);
+        });
+        QObject::connect(l, &QListWidget::itemDoubleClicked, l, [list, l](QListWidgetItem* item) {
+            list->userDoubleClicked(l->row(item));
+        });
+        w = l;
+        break;
+    }
+    case ControlKind::ScrollBar: {
+        auto* bar = static_cast<TScrollBar*>(c);
+        w = new QtSpin([bar](unsigned code) { bar->userScrolled(code); }, widget_.get());
+        break;
+    }
+    default: {
+        auto* label = new QLabel(widget_.get());
+        label->setTextFormat(Qt::PlainText);
+        label->setAlignment(StaticAlignment(style));
+        w = label;
+        break;
+    }
+    }
+    if (control.Kind() == ControlKind::ScrollBar || control.Kind() == ControlKind::Static)
+        w->setFocusPolicy(Qt::NoFocus);
+    else
+        w->setFocusPolicy(style & WS_TABSTOP ? Qt::StrongFocus : Qt::ClickFocus);
+    widgets_[c] = w;
+    for (ControlChange what : {ControlChange::Place, ControlChange::Text, ControlChange::Check,
+                               ControlChange::Items, ControlChange::Selection,
+                               ControlChange::Enabled, ControlChange::Hint, ControlChange::Shown})
+        sync(control, *w, what);
+    // A group box lies under the controls it frames, whatever its place in the tab order.
+    if (dynamic_cast<TGroupBox*>(c)) w->lower();
+}
+
+void QtDialog::removeControl(TControl& control) {
+    auto it = widgets_.find(&control);
+    if (it == widgets_.end()) return;
+    delete it->second.data();
+    widgets_.erase(it);
+}
+
+void QtDialog::controlChanged(TControl& control, ControlChange what) {
+    auto it = widgets_.find(&control);
+    if (it != widgets_.end() && it->second) sync(control, *it->second, what);
+}
+
+void QtDialog::sync(TControl& c, QWidget& w, ControlChange what) {
+    switch (what) {
+    case ControlChange::Place:
+        w.setGeometry(ToQRect(c.Place()));
+        break;
+    case ControlChange::Text:
+        if (auto* g = qobject_cast<QGroupBox*>(&w))
+            g->setTitle(Text(c.GetWindowText()));
+        else if (auto* b = qobject_cast<QAbstractButton*>(&w))
+            b->setText(Text(c.GetWindowText()));
+        else if (auto* e = qobject_cast<QLineEdit*>(&w)) {
+            const QString text = Text(c.GetWindowText());
+            if (e->text() != text) e->setText(text);
+        } else if (auto* l = qobject_cast<QLabel*>(&w))
+            l->setText(Plain(c.GetWindowText()));
+        break;
+    case ControlChange::Check:
+        if (auto* box = dynamic_cast<TCheckBox*>(&c))
+            if (auto* b = qobject_cast<QAbstractButton*>(&w)) {
+                const QSignalBlocker quiet(b);
+                b->setCheckable(true);
+                b->setChecked(box->GetCheck() == BF_CHECKED);
+            }
+        break;
+    case ControlChange::Items:
+        if (auto* list = dynamic_cast<TListBox*>(&c))
+            if (auto* l = qobject_cast<QListWidget*>(&w)) {
+                const QSignalBlocker quiet(l);
+                // Rows up to the first that changed stay; the rest are made again.
+                const int first = std::min(list->FirstChanged(), int(l->count()));
+                while (l->count() > first)
+                    delete l->takeItem(l->count() - 1);
+                QStringList rows;
+                for (int i = first; i < list->GetCount(); ++i)
+                    rows << Text(list->String(i));
+                l->addItems(rows);
+                list->Shown();
+            }
+        break;
+    case ControlChange::Selection:
+        if (auto* list = dynamic_cast<TListBox*>(&c))
+            if (auto* l = qobject_cast<QListWidget*>(&w)) {
+                const QSignalBlocker quiet(l);
+                const int row = list->GetSelIndex();
+                l->setCurrentRow(row);
+                if (row < 0) l->clearSelection();
+            }
+        break;
+    case ControlChange::Enabled:
+        w.setEnabled(c.IsWindowEnabled());
+        break;
+    case ControlChange::Shown:
+        w.setVisible(c.IsVisible());
+        break;
+    case ControlChange::Hint:
+        w.setToolTip(Text(c.ToolTip()));
+        if (!c.AccessibleName().empty()) w.setAccessibleName(Text(c.AccessibleName()));
+        if (!c.ToolTip().empty()) w.setAccessibleDescription(Text(c.ToolTip()));
+        break;
+    }
+}
+
+void QtDialog::setFocus(TControl& control) {
+    auto it = widgets_.find(&control);
+    if (it != widgets_.end() && it->second) it->second->setFocus(Qt::OtherFocusReason);
+}
+
+void QtDialog::setGeometry(const RECT& outer, bool) {
+    const int w = std::max(1, int(outer.right - outer.left) - frame_.left - frame_.right);
+    const int h = std::max(1, int(outer.bottom - outer.top) - frame_.top - frame_.bottom);
+    widget_->setFixedSize(w, h);
+    widget_->move(outer.left, outer.top);
+}
+
+void QtDialog::runModal() {
+    widget_->show();
+    widget_->raise();
+    widget_->activateWindow();
+    running_ = true;
+    ++modalDepth_;
+    loop_.exec(QEventLoop::DialogExec);
+    --modalDepth_;
+    running_ = false;
+    widget_->hide();
+}
+
+void QtDialog::endModal() {
+    widget_->hide();
+    loop_.exit(0);
+}
+
+} // namespace mirelo::owl

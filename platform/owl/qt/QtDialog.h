@@ -1,0 +1,57 @@
+// Dialogs on Qt widgets.
+//
+// Implements: DialogBackend with a QDialog whose client area is the template's size, in the
+// template's font; one widget a control (QPushButton, QCheckBox, QRadioButton, QGroupBox, QLabel,
+// QLineEdit, QListWidget, and a two-arrow spin that never takes the focus) at the control's
+// pixel place; Enter and Escape and the close box handed to the dialog; the modal loop, in which
+// the clock keeps ticking; the user's acts reported as the controls' facts.
+// Does not: lay widgets out (places are the template's), keep state of its own (the controls
+// hold it), run a dialog without a display.
+#pragma once
+
+#include "platform/owl/Dialog.h"
+
+#include <QEventLoop>
+#include <QPointer>
+
+#include <map>
+#include <memory>
+
+class QDialog;
+class QWidget;
+
+namespace mirelo::owl {
+
+class QtDialog : public DialogBackend {
+  public:
+    // modalDepth counts the modal loops running; frameGuess is the platform's frame estimate.
+    QtDialog(TDialog& dialog, int& modalDepth, FrameMargins frameGuess);
+    ~QtDialog() override;
+
+    FrameMargins frame() const override { return frame_; }
+    void addControl(TControl& control) override;
+    void removeControl(TControl& control) override;
+    void controlChanged(TControl& control, ControlChange what) override;
+    void setFocus(TControl& control) override;
+    void setGeometry(const RECT& outer, bool repaint) override;
+    void runModal() override;
+    void endModal() override;
+
+    // The widget of an open dialog, for boxes and dialogs it owns.
+    static QWidget* WidgetOf(const TWindow& window);
+
+  private:
+    class Widget;
+    void report();
+    void sync(TControl& control, QWidget& widget, ControlChange what);
+
+    TDialog& dialog_;
+    int& modalDepth_;
+    FrameMargins frame_;
+    std::unique_ptr<Widget> widget_;
+    std::map<TControl*, QPointer<QWidget>> widgets_;
+    QEventLoop loop_;
+    bool running_ = false;
+};
+
+} // namespace mirelo::owl

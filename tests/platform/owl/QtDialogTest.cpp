@@ -1,0 +1,141 @@
+// Dialogs on real Qt widgets (Qt's offscreen platform): the user's keys and clicks reach the
+// controls as facts, and what the program sets shows in the widgets without notifying.
+#include "platform/owl/qt/QtDialog.h"
+#include "TestDialog.h"
+#include "platform/owl/NullPlatform.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QDialog>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+#include <QToolButton>
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+using mirelo::owl::testing::TTestBox;
+
+namespace {
+
+class QtDialogTest : public ::testing::Test {
+  protected:
+    static void SetUpTestSuite() {
+        setenv("QT_QPA_PLATFORM", "offscreen", 1);
+        static int argc = 1;
+        static char name[] = "owl_qt_dialog_tests";
+        static char* argv[] = {name, nullptr};
+        static QApplication app(argc, argv);
+    }
+    void SetUp() override {
+        mirelo::owl::InstallPlatform(std::make_unique<mirelo::owl::NullPlatform>());
+        mirelo::owl::testing::RegisterTestDialog();
+        mirelo::owl::SetDialogBackendFactory([this](TDialog& d) {
+            return std::make_unique<mirelo::owl::QtDialog>(d, depth_, mirelo::owl::FrameMargins{});
+        });
+    }
+    void TearDown() override {
+        mirelo::owl::SetDialogBackendFactory(nullptr);
+        mirelo::owl::InstallPlatform(nullptr);
+    }
+    // Runs the dialog; the user acts once its loop runs.
+    int Run(TTestBox& box, std::function<void(TTestBox&, QDialog&)> user) {
+        QTimer::singleShot(0, [&] {
+            auto* w = qobject_cast<QDialog*>(mirelo::owl::QtDialog::WidgetOf(box));
+            ASSERT_TRUE(w);
+            EXPECT_EQ(depth_, 1);
+            user(box, *w);
+            if (box.IsOpen()) box.EndDialog(-7);
+        });
+        return box.Execute();
+    }
+    int depth_ = 0;
+};
+
+TEST_F(QtDialogTest, WidgetsShowTheControlsAndTheUsersActsNotify) {
+    TTestBox box(nullptr);
+    Run(box, [](TTestBox& b, QDialog& w) {
+        EXPECT_EQ(w.windowTitle(), "Test Box");
+        auto* list = w.findChild<QListWidget*>();
+        ASSERT_TRUE(list);
+        EXPECT_EQ(list->count(), 3);
+        EXPECT_EQ(list->currentRow(), 0);
+        EXPECT_EQ(list->accessibleName(), "Things");
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
+                          list->visualItemRect(list->item(2)).center());
+        EXPECT_EQ(b.list->GetSelIndex(), 2);
+        b.list->SetSelIndex(1); // by program: shown, not notified
+        EXPECT_EQ(list->currentRow(), 1);
+
+        auto* check = w.findChild<QCheckBox*>();
+        QTest::mouseClick(check, Qt::LeftButton);
+        EXPECT_EQ(b.check->GetCheck(), BF_CHECKED);
+
+        // The spin's arrows notify and never take the focus from the field.
+        b.edit->SetFocus();
+        const auto arrows = w.findChildren<QToolButton*>();
+        ASSERT_EQ(arrows.size(), 2);
+        QTest::mouseClick(arrows[0], Qt::LeftButton);
+        EXPECT_EQ(GetFocus(), b.edit.get());
+
+        // Typing stops at the limit in bytes; a character that does not fit is refused whole.
+        auto* edit = qobject_cast<QLineEdit*>(w.focusWidget());
+        ASSERT_TRUE(edit);
+        QTest::keyClicks(edit, "abcd");
+        for (const char* typed : {"\u00e9", "x"}) {
+            QKeyEvent key(QEvent::KeyPress, 0, Qt::NoModifier, QString::fromUtf8(typed));
+            QApplication::sendEvent(edit, &key);
+        }
+        EXPECT_EQ(b.edit->GetWindowText(), "abcdx");
+        EXPECT_EQ(edit->text(), "abcdx");
+    });
+    EXPECT_EQ(box.log, (std::vector<std::string>{"setup", "sel 2", "check 1", "spin 0", "spin 8"}));
+}
+
+TEST_F(QtDialogTest, EnterPressesTheDefaultButtonAndEscapeCancels) {
+    TTestBox box(nullptr);
+    EXPECT_EQ(Run(box,
+                  [](TTestBox& b, QDialog& w) {
+                      b.edit->SetFocus();
+                      QTest::keyClick(w.focusWidget(), Qt::Key_Return);
+                  }),
+              IDOK);
+    EXPECT_EQ(box.log.back(), "ok");
+
+    TTestBox other(nullptr);
+    EXPECT_EQ(Run(other,
+                  [](TTestBox& b, QDialog& w) {
+                      b.list->SetFocus();
+                      QTest::keyClick(w.focusWidget(), Qt::Key_Escape);
+                  }),
+              IDCANCEL);
+    TTestBox closed(nullptr);
+    EXPECT_EQ(Run(closed, [](TTestBox&, QDialog& w) { w.close(); }), IDCANCEL);
+}
+
+TEST_F(QtDialogTest, ControlsMadeAtRunTimeAndHiddenOnesFollowTheModel) {
+    TTestBox box(nullptr);
+    Run(box, [](TTestBox& b, QDialog& w) {
+        EXPECT_FALSE(w.findChildren<QLineEdit*>()[1]->isVisibleTo(&w)); // the hidden slot
+        auto extra = std::make_unique<TEdit>(&b, 40, "12", 10, 10, 30, 14, 3);
+        extra->Attr.Style |= ES_RIGHT;
+        extra->Create();
+        EXPECT_EQ(w.findChildren<QLineEdit*>().size(), 3);
+        auto* e = w.findChildren<QLineEdit*>().back();
+        EXPECT_EQ(e->text(), "12");
+        EXPECT_TRUE(e->alignment() & Qt::AlignRight);
+        extra->EnableWindow(false);
+        EXPECT_FALSE(e->isEnabled());
+        extra.reset();
+        EXPECT_EQ(w.findChildren<QLineEdit*>().size(), 2);
+        auto* ok = w.findChildren<QPushButton*>()[0];
+        EXPECT_TRUE(ok->isDefault());
+    });
+}
+
+} // namespace
