@@ -1,5 +1,6 @@
 #include "Controls.h"
 
+#include "DC.h"
 #include "Dialog.h"
 #include "ListBoxDirectory.h"
 #include "platform/kernel/Ascii.h"
@@ -387,4 +388,35 @@ TScrollBar::TScrollBar(TWindow* parent, int resourceId)
 // scroll code, which tables answer with EV_CHILD_NOTIFY_ALL_CODES.
 void TScrollBar::userScrolled(UINT code) {
     Notify(code);
+}
+
+// --- TPaintedControl
+
+namespace {
+
+class TSurfaceDC : public TDC {
+  public:
+    explicit TSurfaceDC(mirelo::gdi::Surface& surface)
+        : TDC(mirelo::gdi::CreateSurfaceDC(surface)) {}
+};
+
+} // namespace
+
+TPaintedControl::TPaintedControl(TWindow* parent, int resourceId)
+    : TControl(parent, resourceId, ControlKind::Custom) {}
+
+TPaintedControl::TPaintedControl(TWindow* parent, int id, int x, int y, int w, int h)
+    : TControl(parent, id, nullptr, x, y, w, h, ControlKind::Custom) {}
+
+void TPaintedControl::Repaint() {
+    Changed(ControlChange::Paint);
+}
+
+const mirelo::gdi::Surface& TPaintedControl::Render() {
+    const RECT& r = Place();
+    const int w = std::max(0, int(r.right - r.left)), h = std::max(0, int(r.bottom - r.top));
+    if (surface_.width() != w || surface_.height() != h) surface_.resize(w, h);
+    TSurfaceDC dc(surface_);
+    PaintControl(dc);
+    return surface_;
 }

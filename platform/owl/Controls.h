@@ -6,11 +6,13 @@
 
 #include "DialogTemplate.h"
 #include "Window.h"
+#include "platform/gdi/Surface.h"
 
 #include <string>
 #include <vector>
 
 class TDialog;
+class TDC;
 
 // Notification codes
 constexpr UINT BN_CLICKED = 0;
@@ -37,7 +39,7 @@ constexpr UINT DDL_EXCLUSIVE = 0x8000;
 
 namespace mirelo::owl {
 class DialogBackend;
-enum class ControlChange { Text, Check, Enabled, Shown, Items, Selection, Place, Hint };
+enum class ControlChange { Text, Check, Enabled, Shown, Items, Selection, Place, Hint, Paint };
 } // namespace mirelo::owl
 
 class TControl : public TWindow {
@@ -219,4 +221,23 @@ class TScrollBar : public TControl {
   public:
     TScrollBar(TWindow* parent, int resourceId);
     void userScrolled(UINT code);
+};
+
+// A control that draws itself with the drawing engine, as a window's Paint does: the dialog
+// shows its pixels and asks for them again whenever it needs them.
+class TPaintedControl : public TControl {
+  public:
+    TPaintedControl(TWindow* parent, int resourceId);
+    TPaintedControl(TWindow* parent, int id, int x, int y, int w, int h);
+    // Asks the dialog to show the control painted afresh.
+    void Repaint();
+    // The control's pixels, painted now at its size.
+    const mirelo::gdi::Surface& Render();
+
+  protected:
+    // dc draws on the control's client area, (0, 0) at its top left and clipped to its size.
+    virtual void PaintControl(TDC& dc) = 0;
+
+  private:
+    mirelo::gdi::Surface surface_;
 };

@@ -17,6 +17,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QPainter>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSignalBlocker>
@@ -78,6 +79,26 @@ Qt::Alignment StaticAlignment(DWORD style) {
         return Qt::AlignLeft | Qt::AlignTop;
     }
 }
+
+// Shows a painted control's pixels, asking for them afresh at every paint.
+class PaintedWidget : public QWidget {
+  public:
+    PaintedWidget(TPaintedControl& control, QWidget* parent) : QWidget(parent), control_(control) {
+        setAttribute(Qt::WA_OpaquePaintEvent);
+    }
+
+  protected:
+    void paintEvent(QPaintEvent*) override {
+        const gdi::Surface& s = control_.Render();
+        if (s.width() == 0 || s.height() == 0 || s.isMono()) return;
+        const QImage image(reinterpret_cast<const uchar*>(s.data()), s.width(), s.height(),
+                           qsizetype(s.stride()) * 4, QImage::Format_RGB32);
+        QPainter(this).drawImage(0, 0, image);
+    }
+
+  private:
+    TPaintedControl& control_;
+};
 
 } // namespace
 
@@ -223,6 +244,12 @@ void QtDialog::addControl(TControl& control) {
         w = new QtSpin([bar](unsigned code) { bar->userScrolled(code); }, widget_.get());
         break;
     }
+    case ControlKind::Custom:
+        if (auto* painted = dynamic_cast<TPaintedControl*>(c)) {
+            w = new PaintedWidget(*painted, widget_.get());
+            break;
+        }
+        [[fallthrough]];
     default: {
         auto* label = new QLabel(widget_.get());
         label->setTextFormat(Qt::PlainText);
@@ -231,7 +258,8 @@ void QtDialog::addControl(TControl& control) {
         break;
     }
     }
-    if (control.Kind() == ControlKind::ScrollBar || control.Kind() == ControlKind::Static)
+    if (control.Kind() == ControlKind::ScrollBar || control.Kind() == ControlKind::Static ||
+        control.Kind() == ControlKind::Custom)
         w->setFocusPolicy(Qt::NoFocus);
     else
         w->setFocusPolicy(style & WS_TABSTOP ? Qt::StrongFocus : Qt::ClickFocus);
@@ -309,6 +337,9 @@ void QtDialog::sync(TControl& c, QWidget& w, ControlChange what) {
         break;
     case ControlChange::Shown:
         w.setVisible(c.IsVisible());
+        break;
+    case ControlChange::Paint:
+        w.update();
         break;
     case ControlChange::Hint:
         w.setToolTip(Text(c.ToolTip()));

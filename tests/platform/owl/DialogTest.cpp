@@ -2,6 +2,7 @@
 // user does, Enter and Escape, text limits in bytes, list searches and directory listings.
 #include "TestDialog.h"
 #include "platform/kernel/Directory.h"
+#include "platform/owl/DC.h"
 #include "platform/owl/ListBoxDirectory.h"
 #include "platform/owl/NullPlatform.h"
 
@@ -193,6 +194,41 @@ TEST_F(DirectoryListTest, FilesThenFoldersThenNoDrives) {
     EXPECT_EQ(ListDirectory(DDL_EXCLUSIVE | DDL_DRIVES, "*.*"), V{});
     mirelo::kernel::ChangeDirectory("/");
     EXPECT_EQ(ListDirectory(DDL_EXCLUSIVE | DDL_DIRECTORY, "*.*").front().substr(0, 2), "[b");
+}
+
+} // namespace
+
+namespace {
+
+// Paints a white square larger than itself at its top left.
+class TSquare : public TPaintedControl {
+  public:
+    TSquare(TWindow* parent) : TPaintedControl(parent, 50, 4, 4, 6, 5) {}
+    int paints = 0;
+
+  protected:
+    void PaintControl(TDC& dc) override {
+        ++paints;
+        TBrush white(RGB(255, 255, 255));
+        dc.FillRect({0, 0, 20, 20}, white);
+        dc.FillRect({2, 1, 3, 2}, TBrush(RGB(0, 0, 255)));
+    }
+};
+
+TEST_F(DialogTest, APaintedControlDrawsAtItsOwnOriginClippedToItsSize) {
+    TTestBox box(nullptr);
+    Run(box, [](TTestBox& b) {
+        TSquare square(&b);
+        square.Create();
+        const mirelo::gdi::Surface& s = square.Render();
+        EXPECT_EQ(s.width(), 6);
+        EXPECT_EQ(s.height(), 5);
+        EXPECT_EQ(s.row(4)[5] & 0xFFFFFF, 0xFFFFFFu);
+        EXPECT_EQ(s.row(1)[2] & 0xFFFFFF, 0x0000FFu);
+        square.MoveWindow(0, 0, 3, 2);
+        EXPECT_EQ(square.Render().width(), 3);
+        EXPECT_EQ(square.paints, 2);
+    });
 }
 
 } // namespace
