@@ -30,7 +30,9 @@ class QtDialogTest : public ::testing::Test {
         static int argc = 1;
         static char name[] = "owl_qt_dialog_tests";
         static char* argv[] = {name, nullptr};
-        static QApplication app(argc, argv);
+        // Left for the process's end: destroyed among Qt's own statics it crashes at exit.
+        static auto* app = new QApplication(argc, argv);
+        (void)app;
     }
     void SetUp() override {
         mirelo::owl::InstallPlatform(std::make_unique<mirelo::owl::NullPlatform>());
