@@ -145,7 +145,7 @@ struct State {
 
     // Read by callers and tests.
     std::atomic<std::int64_t> failedAtNs{0}; // the last failure to open the device; 0 for none
-    std::atomic<std::int64_t> idleCloseMs{1000};
+    std::atomic<std::int64_t> idleCloseMs{0};
     std::atomic<std::int64_t> retryAfterMs{3000};
     std::atomic<std::uint64_t> decodes{0};
     std::mutex statusMutex;
@@ -467,6 +467,11 @@ void Take(State& state, const Request& request) {
     }
 }
 
+// How long the samples handed to the device last: the device plays them after it was given them.
+milliseconds BufferTime(const SDL_AudioSpec& spec) {
+    return milliseconds(1000 * spec.samples / spec.freq + 1);
+}
+
 // When the device has played the voice out; empty while it is still playing.
 std::optional<Clock::time_point> FinishedAt(const State& state, std::uint64_t serial) {
     if (state.finishedSerial != serial) return std::nullopt;
@@ -481,8 +486,7 @@ std::optional<Clock::time_point> HoldEndsAt(const State& state) {
         SDL_GetAudioDeviceStatus(state.device) != SDL_AUDIO_PLAYING)
         return std::nullopt;
     if (const auto finished = FinishedAt(state, state.holding)) {
-        const auto heard =
-            *finished + milliseconds(1000 * state.spec.samples / state.spec.freq + 1);
+        const auto heard = *finished + BufferTime(state.spec);
         if (now >= heard) return std::nullopt;
         return heard;
     }
@@ -522,8 +526,9 @@ void RunPlayer(State& state) {
             state.requestSignal.wait(lock);
             continue;
         }
-        // Nothing to take: close the device once it has had nothing to play for a while, so
-        // that it stops waking the program to write silence.
+        // Nothing to take: close the device once the last sound has been heard. Left open it
+        // wakes the program every buffer to write silence, which costs more than opening it again
+        // for the next sound.
         const auto now = Clock::now();
         auto quiet = state.playing ? FinishedAt(state, state.playing)
                                    : std::optional(FromNs(state.quietSinceNs));
@@ -531,7 +536,8 @@ void RunPlayer(State& state) {
         if (!quiet && (now > state.expectedEnd + StallLimit ||
                        SDL_GetAudioDeviceStatus(state.device) == SDL_AUDIO_STOPPED))
             quiet = std::min(state.expectedEnd, now);
-        const auto closeAt = quiet ? *quiet + milliseconds(state.idleCloseMs.load()) : now;
+        const auto closeAt =
+            quiet ? *quiet + BufferTime(state.spec) + milliseconds(state.idleCloseMs.load()) : now;
         if (quiet && now >= closeAt) {
             lock.unlock();
             CloseDevice(state);

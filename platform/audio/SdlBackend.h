@@ -7,8 +7,9 @@
 // next request; a request that would be ended before it starts is dropped. Decoded files are
 // kept, one per version of a file, within a memory budget. The audio subsystem and the default
 // output device are opened at the first sound to play, never at start-up (SDL's signal handlers
-// stay off); the device is closed once nothing has played for about a second and opened again
-// at the next request; one that failed to open or went away is tried again at the first request
+// stay off); the device is closed once its last sound has been heard and opened again at the
+// next request (an open device with nothing to play still wakes up at every buffer); one that
+// failed to open or went away is tried again at the first request
 // a few seconds later. Samples are converted to the device's format as the device asks for them
 // (SDL_AudioStream), never much more than it asked for. A synthesised default sound.
 // Lacks: SND_LOOP, SND_MEMORY and the other flags the system does not use; mixing sounds.
@@ -41,8 +42,8 @@ DeviceStatus Status();
 // synchronous sound may still be playing, holding the requests made after this call).
 void WaitForRequests();
 
-// For tests: how long the device stays open with nothing to play (1 s), and how long after a
-// failure to open it requests are refused before one tries again (3 s).
+// For tests: how long the device stays open after its last sound has been heard (0), and how
+// long after a failure to open it requests are refused before one tries again (3 s).
 void SetDeviceTimes(std::chrono::milliseconds idleClose, std::chrono::milliseconds retryAfter);
 
 } // namespace mirelo::audio::sdl
