@@ -2,6 +2,8 @@
 
 #include "platform/audio/SndPlaySound.h"
 #include "platform/owl/ClientDC.h"
+#include "platform/owl/Notification.h"
+#include "timefmt/SystemTime.h"
 
 #include <algorithm>
 #include <optional>
@@ -89,6 +91,9 @@ void TClockWindow::EvTimer(UINT) {
         const std::optional<std::int64_t> due = LocalMinute(e.date, e.time);
         if (!e.enable || !due || *due <= from || *due > now || ringLog.Contains(row, e)) continue;
         sndPlaySound(e.wavFile.c_str(), kAlarmFlags);
+        char at[TSystem_time::TimeTextSize];
+        timeFormat->FormatTime(e.time, at, TSystem_time::TimeHoursMinutes);
+        mirelo::owl::ShowNotification({e.name, (*due < now ? std::string("missed at ") : "") + at});
         ringLog.Add(row, e);
         alarmFired = soundStarted = true;
     }

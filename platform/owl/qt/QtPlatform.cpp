@@ -3,6 +3,7 @@
 #include "QtClipboard.h"
 #include "QtDialog.h"
 #include "QtFileDialog.h"
+#include "QtNotification.h"
 #include "QtSpin.h"
 #include "QtWindow.h"
 #include "SessionWatch.h"
@@ -64,6 +65,7 @@ QtPlatform::QtPlatform() : session_(std::make_unique<SessionWatch>(*this)) {
     });
     SetClipboardOpener(OpenQtClipboard);
     SetFileDialogHandler(QtFileDialog(modalDepth_));
+    SetNotifier(ShowQtNotification);
     SetDialogBackendFactory([this](TDialog& dialog) -> std::unique_ptr<DialogBackend> {
         return std::make_unique<QtDialog>(dialog, modalDepth_, frameEstimate_);
     });

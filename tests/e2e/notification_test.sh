@@ -1,0 +1,49 @@
+#!/usr/bin/env bash
+# An alarm that rings shows a desktop notification: the clock, started at 7:29:55 under
+# faketime on a session bus of the test's own, sends Notify with the alarm's name, its time and
+# the program's icon. No notification service runs on that bus (a monitor only listens), so the
+# call goes unanswered: the alarm is heard all the same and the clock ends as usual.
+source "$(dirname "$0")/lib.sh"
+e2e_setup
+e2e_session_bus
+dbus-monitor --session "type='method_call',interface='org.freedesktop.Notifications'" \
+  >"$E2E_DIR/monitor.log" 2>&1 &
+e2e_own $!
+for _ in $(seq 100); do
+  grep -q NameAcquired "$E2E_DIR/monitor.log" 2>/dev/null && break
+  sleep 0.05
+done
+
+cat >"$XDG_CONFIG_HOME/mirelo/mirelo.ini" <<INI
+[Alarms]
+Count=1
+Name1=Wake up
+WavFile1=alarm.wav
+Time1=7:30 AM
+Date1=12/22/26
+Enable1=1
+INI
+lib=$(ls /usr/lib/*/faketime/libfaketime.so.1 | head -n 1)
+e2e_run_clock env LD_PRELOAD="$lib" FAKETIME="@2026-12-22 07:29:55" FAKETIME_DONT_RESET=1 \
+  FAKETIME_DONT_FAKE_MONOTONIC=1
+e2e_wait_window >/dev/null
+
+# The Notify call as the monitor prints it: one argument a line.
+notify() { sed -n '/member=Notify/,/^method\|^signal/p' "$E2E_DIR/monitor.log"; }
+for _ in $(seq 150); do
+  notify | grep -q 'int32 -1' && break
+  sleep 0.1
+done
+call=$(notify)
+[ -n "$call" ] || fail "no notification was sent"
+grep -q 'string "Wake up"' <<<"$call" || fail "no alarm name in: $call"
+grep -q 'string "7:30 AM"' <<<"$call" || fail "no alarm time in: $call"
+grep -q 'string "mirelo"' <<<"$call" || fail "no icon name in: $call"
+grep -q 'string "image-data"' <<<"$call" || fail "no icon pixels in: $call"
+[ "$(grep -c 'member=Notify' "$E2E_DIR/monitor.log")" = 1 ] || fail "more than one notification"
+
+[ -n "$(tr -d '\0' <"$SDL_DISKAUDIOFILE" | head -c 1)" ] || fail "the alarm was not heard"
+kill -TERM "$CLOCK_PID"
+e2e_wait_exit
+[ "$CLOCK_STATUS" = 0 ] || fail "the clock ended with $CLOCK_STATUS"
+echo "notification test passed"
