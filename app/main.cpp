@@ -1,13 +1,26 @@
 #include "ClockApp.h"
+#include "CommandLine.h"
 #include "platform/owl/Platform.h"
 #include "platform/owl/qt/QtSession.h"
 #include "resources/Resources.h"
 #include "resources/WindowIcon.h"
 
-int main() {
+#include <cstdio>
+
+int main(int argc, char** argv) {
+    const mirelo::CommandLine line = mirelo::ParseCommandLine(argc, argv);
+    if (line.action != mirelo::CommandLine::Action::Run)
+        return mirelo::AnswerCommandLine(line, stdout, stderr);
+    // Said in one line here, rather than by the toolkit's abort.
+    const std::string noDisplay = mirelo::owl::QtSession::DisplayProblem(line.toolkitArguments);
+    if (!noDisplay.empty()) {
+        std::fprintf(stderr, "mirelo: %s\n", noDisplay.c_str());
+        return 1;
+    }
     RegisterProgramResources();
     mirelo::owl::SetProgramIcon(mirelo::resources::WindowIconImages);
-    mirelo::owl::QtSession session; // the toolkit outlives the application, in main's scope
+    // The toolkit outlives the application, in main's scope.
+    mirelo::owl::QtSession session(line.toolkitArguments);
     TClockApp app;
     return app.Run();
 }

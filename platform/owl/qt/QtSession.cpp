@@ -4,19 +4,82 @@
 
 #include <QApplication>
 
+#include <xcb/xcb.h>
+
+#include <cstdlib>
+#include <string_view>
+
 namespace mirelo::owl {
 
+namespace {
+
+// The value of the last "-name value" (or "--name value") among the arguments, else null.
+const std::string* optionValue(const std::vector<std::string>& arguments, std::string_view name) {
+    const std::string* value = nullptr;
+    for (std::size_t i = 1; i + 1 < arguments.size(); ++i) {
+        std::string_view arg = arguments[i];
+        if (arg.substr(0, 2) == "--") arg.remove_prefix(1);
+        if (arg.size() == name.size() + 1 && arg[0] == '-' && arg.substr(1) == name)
+            value = &arguments[++i];
+    }
+    return value;
+}
+
+bool platformChosen(const std::vector<std::string>& arguments) {
+    const char* env = std::getenv("QT_QPA_PLATFORM");
+    return optionValue(arguments, "platform") || (env && *env);
+}
+
+// The platform Qt will try first: the command line's, QT_QPA_PLATFORM's (a list "a;b" is tried
+// in order; "name:options" carries options), or ours.
+std::string firstPlatform(const std::vector<std::string>& arguments) {
+    std::string name = "xcb";
+    if (const std::string* option = optionValue(arguments, "platform")) {
+        name = *option;
+    } else if (const char* env = std::getenv("QT_QPA_PLATFORM"); env && *env) {
+        name = env;
+    }
+    return name.substr(0, name.find_first_of(";:"));
+}
+
+} // namespace
+
 struct QtSession::State {
-    int argc = 1;
-    char name[7] = "mirelo";
-    char* argv[2] = {name, nullptr};
+    std::vector<std::string> arguments;
+    std::vector<char*> argv;
+    int argc = 0;
     std::unique_ptr<QApplication> app;
     std::unique_ptr<QtPlatform> platform;
 };
 
-QtSession::QtSession() : state_(std::make_unique<State>()) {
+std::string QtSession::DisplayProblem(const std::vector<std::string>& arguments) {
+    if (firstPlatform(arguments) != "xcb") return {};
+    const std::string* option = optionValue(arguments, "display");
+    const char* name = option ? option->c_str() : std::getenv("DISPLAY");
+    if (!name || !*name) return "cannot open display (DISPLAY is not set)";
+    xcb_connection_t* connection = xcb_connect(name, nullptr);
+    const bool failed = xcb_connection_has_error(connection) != 0;
+    xcb_disconnect(connection);
+    return failed ? "cannot open display " + std::string(name) : std::string();
+}
+
+QtSession::QtSession(std::vector<std::string> arguments) : state_(std::make_unique<State>()) {
+    // Window placement, the frameless move and the topmost state need X11, also under Wayland.
+    // Given as an option, not set in the environment, so that programs the clock starts keep
+    // their own choice.
+    if (arguments.empty()) arguments.emplace_back("mirelo");
+    if (!platformChosen(arguments)) {
+        arguments.emplace_back("-platform");
+        arguments.emplace_back("xcb");
+    }
+    state_->arguments = std::move(arguments);
+    for (std::string& arg : state_->arguments)
+        state_->argv.push_back(arg.data());
+    state_->argv.push_back(nullptr);
+    state_->argc = int(state_->arguments.size());
+
     QGuiApplication::setDesktopFileName("mirelo");
-    state_->app = std::make_unique<QApplication>(state_->argc, state_->argv);
+    state_->app = std::make_unique<QApplication>(state_->argc, state_->argv.data());
     QApplication::setApplicationName("mirelo");
     // The window decides when the program ends (its destruction), never the toolkit.
     QApplication::setQuitOnLastWindowClosed(false);
