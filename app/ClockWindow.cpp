@@ -160,6 +160,7 @@ void TClockWindow::SetupWindow() {
     ToggleAlwaysOnTop();
 
     SetTimer(ClockTimerId, 1000);
+    RestoreSoundFolder();
 }
 
 bool TClockWindow::CanClose() {

@@ -12,6 +12,7 @@
 #include <climits>
 #include <cstdint>
 #include <memory>
+#include <string>
 
 class TSystem_time;
 class TIcon;
@@ -140,6 +141,7 @@ class TClockWindow : public TFrameWindow {
     char dateText[50] = {};
     char fileTitle[FileTitleSize] = {};
     char filePath[PATH_MAX] = {}; // the picture file's whole path; emptied with fileTitle
+    std::string soundFolder; // where the sound list was left; empty until it has been anywhere
     RECT faceRect{};
     std::int16_t tracking = 0;
     TVisualSettings visual;
@@ -156,6 +158,7 @@ class TClockWindow : public TFrameWindow {
     void SetFaceRect();
     void RestoreSavedGeometry();
     void ReadOptions();
+    void RestoreSoundFolder();
     void SaveOrAsk();
     // Puts the new palette wherever the old one is selected, then frees the old one.
     void ReplacePicturePalette(std::unique_ptr<TPalette> palette);

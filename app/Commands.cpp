@@ -2,9 +2,14 @@
 #include "ClockWindow.h"
 
 #include "Commands.h"
+#include "platform/audio/SoundPath.h"
+#include "platform/kernel/Directory.h"
 #include "platform/owl/Application.h"
+#include "platform/owl/Controls.h"
 #include "platform/owl/GdiObjects.h"
 #include "platform/owl/Help.h"
+#include "platform/owl/ListBoxDirectory.h"
+#include "sound/AlarmDialog.h"
 
 void TClockWindow::CmExit() {
     CloseWindow(0);
@@ -47,9 +52,35 @@ void TClockWindow::CmIconClock() {
     if (IsIconic()) Invalidate(true);
 }
 
-// The dialogs these open come with the Customize Box, the Sound Settings and the About box.
+namespace {
+
+bool HoldsWavFiles() {
+    return !mirelo::owl::ListDirectory(DDL_READWRITE, "*.WAV").empty();
+}
+
+// The first folder of the sound search path after the current directory that has sounds; the
+// current directory stays when none has.
+void ChangeToSoundsFolder() {
+    const std::string start = mirelo::kernel::CurrentDirectory();
+    const std::vector<std::string> path = mirelo::audio::SoundSearchPath();
+    for (std::size_t i = 1; i < path.size(); ++i)
+        if (mirelo::kernel::ChangeDirectory(path[i].c_str()) && HoldsWavFiles()) return;
+    mirelo::kernel::ChangeDirectory(start.c_str());
+}
+
+} // namespace
+
+void TClockWindow::CmAlarm() {
+    // A list with nothing to choose from is of no use: until the user has taken the list
+    // somewhere, it starts where the program's sounds are.
+    if (soundFolder.empty() && !HoldsWavFiles()) ChangeToSoundsFolder();
+    TAlarm dialog(this, eventTable.get(), MAKEINTRESOURCE(500), timeFormat.get());
+    dialog.Execute();
+    soundFolder = mirelo::kernel::CurrentDirectory();
+}
+
+// The dialogs these open come with the Customize Box and the About box.
 void TClockWindow::CmVisual() {}
-void TClockWindow::CmAlarm() {}
 void TClockWindow::CmAbout() {}
 
 void TClockWindow::CeMax(TCommandEnabler& ce) {

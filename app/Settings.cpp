@@ -1,5 +1,6 @@
 #include "ClockWindow.h"
 
+#include "platform/kernel/Directory.h"
 #include "platform/kernel/Profile.h"
 #include "platform/owl/Application.h"
 #include "platform/owl/MessageBox.h"
@@ -40,6 +41,17 @@ void TClockWindow::ReadOptions() {
         this->*f.field = GetPrivateProfileInt("Options", f.key, 0, SettingsFile) != 0 ? 1 : 0;
 }
 
+// Bare sound names are found through the current directory: the folder the sound list was left
+// in last time makes them the same sounds again, whatever folder the clock starts in. A folder
+// that is gone for now (an unplugged disk) is kept for the next start.
+void TClockWindow::RestoreSoundFolder() {
+    std::string folder(PATH_MAX, '\0');
+    folder.resize(std::size_t(GetPrivateProfileString("Options", "SoundFolder", "", folder.data(),
+                                                      PATH_MAX, SettingsFile)));
+    soundFolder = folder;
+    if (!folder.empty()) mirelo::kernel::ChangeDirectory(folder.c_str());
+}
+
 bool TClockWindow::SaveSettings() {
     WriteInt("Window", "nLeft", Attr.X);
     WriteInt("Window", "nTop", Attr.Y);
@@ -69,6 +81,8 @@ bool TClockWindow::SaveSettings() {
     // A path the file cannot hold goes, so that the next start loads no other picture.
     if (!WritePrivateProfileString("Options", "FilePath", filePath, SettingsFile))
         WritePrivateProfileString("Options", "FilePath", nullptr, SettingsFile);
+    if (!soundFolder.empty())
+        WritePrivateProfileString("Options", "SoundFolder", soundFolder.c_str(), SettingsFile);
 
     SaveEventTable(*eventTable, *timeFormat);
 

@@ -2,6 +2,7 @@
 
 #include "resources/AboutPicture.h"
 #include "resources/BmpFile.h"
+#include "resources/Dialogs.h"
 #include "resources/FaceMarks.h"
 #include "resources/Icons.h"
 #include "resources/Menus.h"
@@ -95,4 +96,5 @@ void MakeOne(LPCSTR name, bool icon) {
 void RegisterProgramResources() {
     mirelo::gdi::SetResourceMaker(&MakeOne);
     mirelo::resources::RegisterProgramMenus();
+    mirelo::resources::RegisterProgramDialogs();
 }

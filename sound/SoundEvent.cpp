@@ -40,6 +40,27 @@ std::string ReadSoundName(const char* section, const char* key) {
     return name;
 }
 
+// "When" holds an alarm's date and time in one form for every locale, so that a change of the
+// date order between two runs cannot move the alarm to another day: 2026-12-23 07:30.
+constexpr char kWhenFormat[] = "%04d-%02d-%02d %02d:%02d";
+
+bool ParseWhen(const char* text, TClockTime& time, TClockDate& date) {
+    int year = 0, month = 0, day = 0, hour = 0, minute = 0, end = 0;
+    if (std::sscanf(text, "%4d-%2d-%2d %2d:%2d%n", &year, &month, &day, &hour, &minute, &end) !=
+            5 ||
+        text[end] != '\0')
+        return false;
+    if (year < 1 || month < 1 || month > 12 || day < 1 || day > 31 || hour > 23 || minute > 59 ||
+        hour < 0 || minute < 0)
+        return false;
+    date.year = std::int16_t(year);
+    date.month = std::int8_t(month);
+    date.day = std::int8_t(day);
+    time.hour = std::uint8_t(hour);
+    time.minute = std::uint8_t(minute);
+    return true;
+}
+
 } // namespace
 
 TSoundEvent::TSoundEvent() {
@@ -95,6 +116,9 @@ void LoadEventTable(TEventTable& table, const TSystem_time& format) {
         AlarmKey(key, sizeof key, "Date", n);
         GetPrivateProfileString("Alarms", key, NoSound, text, sizeof text, kIni);
         format.ParseDate(text, e.date);
+        AlarmKey(key, sizeof key, "When", n);
+        GetPrivateProfileString("Alarms", key, "", text, sizeof text, kIni);
+        ParseWhen(text, e.time, e.date); // a missing or broken value leaves Time and Date's
         AlarmKey(key, sizeof key, "Enable", n);
         e.enable = std::int16_t(ReadProfileFlag("Alarms", key, 0, kIni));
     }
@@ -123,6 +147,11 @@ void SaveEventTable(const TEventTable& table, const TSystem_time& format) {
         format.FormatDate(e.date, date, sizeof date);
         AlarmKey(key, sizeof key, "Date", n);
         WritePrivateProfileString("Alarms", key, date, kIni);
+        char when[32];
+        std::snprintf(when, sizeof when, kWhenFormat, e.date.year, e.date.month, e.date.day,
+                      e.time.hour, e.time.minute);
+        AlarmKey(key, sizeof key, "When", n);
+        WritePrivateProfileString("Alarms", key, when, kIni);
         AlarmKey(key, sizeof key, "Enable", n);
         WriteInt("Alarms", key, e.enable);
     }

@@ -27,8 +27,8 @@ constexpr UINT kStarted = 33;
 constexpr UINT kFileNotFound = 2;
 
 // Desktop sound recorders, in order of preference.
-constexpr const char* kSoundRecorders[] = {"gnome-sound-recorder", "krecorder", "audio-recorder",
-                                           "audacity"};
+constexpr const char* const kSoundRecorders[] = {"gnome-sound-recorder", "krecorder",
+                                                 "audio-recorder", "audacity"};
 
 std::vector<std::string> SplitOnBlanks(std::string_view line) {
     std::vector<std::string> words;
@@ -77,20 +77,24 @@ std::string ThisProgram() {
     return IsExecutableFile(path) ? path : "/proc/self/exe";
 }
 
+// The first sound recorder on PATH and its path; null when none is.
+const char* FirstRecorder(std::string& path) {
+    for (const char* recorder : kSoundRecorders) {
+        path = FindOnPath(recorder);
+        if (!path.empty()) return recorder;
+    }
+    return nullptr;
+}
+
 // The program that the first word names, or empty when there is none.
 std::string ResolveProgram(std::string& word) {
     if (EqualsIgnoringCase(word, "mirelo") || EqualsIgnoringCase(word, "mirelo.exe")) {
         return ThisProgram();
     }
     if (EqualsIgnoringCase(word, "soundrec.exe") || EqualsIgnoringCase(word, "soundrec")) {
-        for (const char* recorder : kSoundRecorders) {
-            std::string found = FindOnPath(recorder);
-            if (!found.empty()) {
-                word = recorder;
-                return found;
-            }
-        }
-        return "";
+        std::string found;
+        if (const char* recorder = FirstRecorder(found)) word = recorder;
+        return found;
     }
     return FindOnPath(word);
 }
@@ -126,6 +130,16 @@ struct SpawnSetup {
 };
 
 } // namespace
+
+std::span<const char* const> mirelo::kernel::SoundRecorders() {
+    return kSoundRecorders;
+}
+
+std::string mirelo::kernel::FindSoundRecorder() {
+    std::string path;
+    const char* recorder = FirstRecorder(path);
+    return recorder ? recorder : "";
+}
 
 namespace {
 mirelo::kernel::ProgramStarter& Starter() {

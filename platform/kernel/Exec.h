@@ -12,8 +12,15 @@
 UINT WinExec(const char* cmdLine, UINT showCmd);
 
 #include <functional>
+#include <span>
+#include <string>
 
 namespace mirelo::kernel {
+
+// The desktop sound recorders that "soundrec.exe" starts, in order of preference.
+std::span<const char* const> SoundRecorders();
+// The first of them found on PATH, or empty when none is installed.
+std::string FindSoundRecorder();
 
 // Tests replace the starting of programs here (pending profile writes are still flushed first);
 // an empty function restores the real one.

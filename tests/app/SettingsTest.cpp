@@ -1,13 +1,18 @@
 #include "ClockFixture.h"
 
+#include "app/Commands.h"
+#include "platform/kernel/Directory.h"
 #include "platform/owl/MessageBox.h"
 #include "platform/owl/Session.h"
+#include "sound/AlarmDialog.h"
 #include "timefmt/SystemTime.h"
 
 #include <algorithm>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+
+namespace fs = std::filesystem;
 
 namespace {
 
@@ -252,4 +257,65 @@ TEST_F(ClockFixture, AHandEditMadeWhileTheClockRunsIsKeptBesideTheRunsChanges) {
     EXPECT_EQ(Saved("Visual", "Caption"), "Kitchen");
     EXPECT_EQ(Saved("Visual", "MyKey"), "mine");
     EXPECT_EQ(Saved("Window", "nLeft"), "40") << "the keys the file lacked are written";
+}
+
+// Bare sound names are found through the current directory: the folder the sound list was left
+// in comes back at the next start, so the same names find the same sounds.
+TEST_F(ClockFixture, TheSoundFolderIsEnteredAtStartAndKeptWhenItIsGone) {
+    const std::string start = mirelo::kernel::CurrentDirectory();
+    const std::string folder = dir_ + "/my sounds";
+    fs::create_directories(folder);
+    struct Case {
+        std::string value, entered;
+    };
+    for (const Case& c : {Case{folder, folder}, Case{dir_ + "/unplugged", start}}) {
+        const std::string& value = c.value;
+        mirelo::kernel::ChangeDirectory(start.c_str());
+        WriteFile("mirelo.ini", "[Options]\nSoundFolder=" + value + "\n");
+        Start();
+        EXPECT_EQ(mirelo::kernel::CurrentDirectory(), c.entered);
+        Close();
+        EXPECT_EQ(Saved("Options", "SoundFolder"), value);
+    }
+    mirelo::kernel::ChangeDirectory(start.c_str());
+}
+
+TEST_F(ClockFixture, WithoutASoundFolderTheSoundListOpensWhereTheProgramsSoundsAre) {
+    const std::string start = mirelo::kernel::CurrentDirectory();
+    const std::string empty = dir_ + "/no-sounds", own = dir_ + "/own-sounds";
+    fs::create_directories(empty);
+    fs::create_directories(own);
+    std::ofstream(own + "/mine.wav") << "x";
+    struct Case {
+        std::string from;
+        bool stays;
+    };
+    for (const Case& c : {Case{empty, false}, Case{own, true}}) {
+        mirelo::kernel::ChangeDirectory(c.from.c_str());
+        TClockWindow& w = Start();
+        std::string opened;
+        std::vector<std::string> files;
+        mirelo::owl::QueueDialogScript([&](TDialog& d) {
+            opened = mirelo::kernel::CurrentDirectory();
+            const auto& list = *static_cast<TAlarm&>(d).fileList;
+            for (int i = 0; i < list.GetCount(); ++i)
+                files.push_back(list.String(i));
+        });
+        w.SendMessage(WM_COMMAND, CM_ALARM);
+        if (c.stays) {
+            EXPECT_EQ(opened, own);
+        } else {
+            EXPECT_NE(opened, empty);
+            EXPECT_NE(std::find(files.begin(), files.end(), "alarm.wav"), files.end()) << opened;
+        }
+        Close();
+        EXPECT_EQ(Saved("Options", "SoundFolder"), opened);
+        const auto keys = Keys(SavedEntries());
+        const auto at = std::find(keys.begin(), keys.end(),
+                                  std::pair<std::string, std::string>("Options", "SoundFolder"));
+        ASSERT_NE(at, keys.begin());
+        EXPECT_EQ(*(at - 1), (std::pair<std::string, std::string>("Options", "FilePath")));
+        fs::remove(dir_ + "/mirelo/mirelo.ini");
+    }
+    mirelo::kernel::ChangeDirectory(start.c_str());
 }

@@ -100,3 +100,37 @@ TEST_F(EventTableRead, SoundNamesAreKeptWhole) {
     EXPECT_EQ(again[FirstAlarmRow].wavFile, elapsed);
     EXPECT_NE(ReadFile().find("Hour=" + bells + "\n"), std::string::npos);
 }
+
+// Time and Date are in the locale's form; When beside them is in one form for every locale, so
+// a change of the date order between two runs moves no alarm. A file without it, or with one
+// that cannot be read, is read through Time and Date.
+TEST_F(EventTableRead, WhenIsReadInPreferenceToTheLocalesFormAndWrittenBesideIt) {
+    WriteFile("[intl]\niTime=1\nsDate=/\nsTime=:\nsShortDate=d/M/yy\n", "win.ini"); // day first
+    WriteFile("[Alarms]\nCount=3\n"
+              "Name1=Wake\nTime1=7:30 AM\nDate1=12/5/26\nWhen1=2026-12-05 07:30\n"
+              "Name2=Tea\nTime2=16:05\nDate2=12/5/26\n"
+              "Name3=Bed\nTime3=22:45\nDate3=12/5/26\nWhen3=2026-13-05 22:45\n");
+    TEventTable t;
+    const TSystem_time format;
+    LoadEventTable(t, format);
+    struct Row {
+        TClockDate date;
+        int hour, minute;
+    };
+    const Row want[] = {{{2026, 5, 12}, 7, 30}, {{2026, 12, 5}, 16, 5}, {{2026, 12, 5}, 22, 45}};
+    for (int i = 0; i < 3; ++i) {
+        const TSoundEvent& e = t[std::size_t(FirstAlarmRow + i)];
+        EXPECT_EQ(e.date, want[i].date) << e.name;
+        EXPECT_EQ(e.time.hour, want[i].hour) << e.name;
+        EXPECT_EQ(e.time.minute, want[i].minute) << e.name;
+    }
+    std::filesystem::remove(PathOf()); // a fresh file shows the order of the keys
+    mirelo::kernel::DiscardProfileCache();
+    SaveEventTable(t, format);
+    ASSERT_TRUE(Flush());
+    const std::string saved = ReadFile();
+    EXPECT_NE(saved.find("Date1=5/12/26\nWhen1=2026-12-05 07:30\nEnable1="), std::string::npos)
+        << saved;
+    EXPECT_NE(saved.find("When2=2026-05-12 16:05\n"), std::string::npos) << saved;
+    EXPECT_NE(saved.find("When3=2026-05-12 22:45\n"), std::string::npos) << saved;
+}

@@ -97,6 +97,15 @@ TEST_F(Exec, SoundRecorderIsTheFirstDesktopRecorderFound) {
     EXPECT_NE(Report(), "");
 }
 
+TEST_F(Exec, FindSoundRecorderNamesTheFirstInstalledInOrderOfPreference) {
+    EXPECT_EQ(mirelo::kernel::FindSoundRecorder(), "");
+    AddProgram("audacity");
+    EXPECT_EQ(mirelo::kernel::FindSoundRecorder(), "audacity");
+    AddProgram("krecorder");
+    EXPECT_EQ(mirelo::kernel::FindSoundRecorder(), "krecorder");
+    EXPECT_EQ(std::string(mirelo::kernel::SoundRecorders().front()), "gnome-sound-recorder");
+}
+
 TEST_F(Exec, ProgramsInTheCurrentDirectoryAreNotStartedThroughPath) {
     AddProgram("gnome-sound-recorder");
     fs::copy_file(bin_ + "/gnome-sound-recorder", root_ + "/gnome-sound-recorder");

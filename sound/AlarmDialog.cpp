@@ -1,0 +1,258 @@
+#include "sound/AlarmDialog.h"
+
+#include "platform/audio/SndPlaySound.h"
+#include "platform/kernel/Directory.h"
+#include "platform/kernel/Exec.h"
+#include "platform/owl/Help.h"
+#include "platform/owl/MessageBox.h"
+
+#include <cassert>
+#include <cstring>
+#include <string>
+
+std::int16_t currentEvent = 0;
+
+namespace {
+
+// Control ids of the dialog resource.
+enum : int {
+    IdAlarmPart = 501,
+    IdEnableEvent = 503,
+    IdEventList = 504,
+    IdFileList = 505,
+    IdTimeSpin = 506,
+    IdDateSpin = 507,
+    IdDeleteAlarm = 508,
+    IdSetAlarm = 509,
+    IdMessage = 510,
+    IdRecord = 513,
+    IdTest = 514,
+    IdOk = 515,
+    IdDirectory = 516,
+    IdHelp = 999,
+};
+// The layout slots, in the order of `placeholders`.
+constexpr int kSlotIds[] = {5502, 5501, 5504, 5505, 5509, 5508, 5503, 5506, 5507};
+constexpr int kSlotEdits = 6;
+
+constexpr int kMessageLimit = EventTextSize; // 19 bytes can be typed
+constexpr std::size_t kDirectoryShown = 29;  // longer directories are not shown
+const char kNoRoom[] = "No more space for events. Delete one or more events first.";
+
+bool IsChimeName(const std::string& name) {
+    return name == "Every Hour" || name == "Every Minute" || name == "Every Second";
+}
+
+} // namespace
+
+// clang-format off
+DEFINE_RESPONSE_TABLE(TAlarm, TDialog)
+    EV_COMMAND(IdAlarmPart, CmAlarmPart),
+    EV_COMMAND(IdDeleteAlarm, CmDeleteAlarm),
+    EV_COMMAND(IdTest, CmTest),
+    EV_COMMAND(IdRecord, CmRecord),
+    EV_COMMAND(IdSetAlarm, CmSetAlarm),
+    EV_COMMAND(IdEnableEvent, CmEnableEvent),
+    EV_COMMAND(IdOk, CmOkClicked),
+    EV_COMMAND(IdHelp, CmHelp),
+    EV_CHILD_NOTIFY(IdFileList, LBN_DBLCLK, FileDoubleClicked),
+    EV_CHILD_NOTIFY(IdFileList, LBN_SELCHANGE, FileSelected),
+    EV_CHILD_NOTIFY(IdEventList, LBN_SELCHANGE, EventSelected),
+    EV_CHILD_NOTIFY_ALL_CODES(IdTimeSpin, EvTimeSpin),
+    EV_CHILD_NOTIFY_ALL_CODES(IdDateSpin, EvDateSpin),
+    EV_MESSAGE(WM_ACTIVATEAPP, EvActivateApp),
+END_RESPONSE_TABLE;
+// clang-format on
+
+TAlarm::TAlarm(TWindow* parent, TEventTable* events, LPCSTR resourceId, TSystem_time* timeFormat)
+    : TDialog(parent, resourceId), events(events), timeFormat(timeFormat) {
+    alarmButton = std::make_unique<TButton>(this, IdAlarmPart);
+    testButton = std::make_unique<TButton>(this, IdTest);
+    deleteButton = std::make_unique<TButton>(this, IdDeleteAlarm);
+    recordButton = std::make_unique<TButton>(this, IdRecord);
+    enableBox = std::make_unique<TCheckBox>(this, IdEnableEvent);
+    messageEdit = std::make_unique<TEdit>(this, IdMessage, kMessageLimit);
+    for (int i = 0; i < int(placeholders.size()); ++i) {
+        if (i < kSlotEdits)
+            placeholders[std::size_t(i)] = std::make_unique<TEdit>(this, kSlotIds[i]);
+        else
+            placeholders[std::size_t(i)] = std::make_unique<TStatic>(this, kSlotIds[i]);
+    }
+    timeSpin = std::make_unique<TScrollBar>(this, IdTimeSpin);
+    dateSpin = std::make_unique<TScrollBar>(this, IdDateSpin);
+    eventList = std::make_unique<TListBox>(this, IdEventList);
+    fileList = std::make_unique<TListBox>(this, IdFileList);
+    directoryLabel = std::make_unique<TStatic>(this, IdDirectory);
+}
+
+TAlarm::~TAlarm() = default;
+
+void TAlarm::SetupWindow() {
+    TDialog::SetupWindow();
+    timeSpin->SetAccessibleName("Change time");
+    dateSpin->SetAccessibleName("Change date");
+    // Without a recorder the button could only fail; its hint says what was looked for.
+    if (mirelo::kernel::FindSoundRecorder().empty()) {
+        std::string names;
+        for (const char* recorder : mirelo::kernel::SoundRecorders())
+            names += (names.empty() ? "" : ", ") + std::string(recorder);
+        recordButton->EnableWindow(false);
+        recordButton->SetToolTip("No sound recorder is installed (looked for " + names + ").");
+    }
+    // A row the table no longer has (it was read again) starts the list at the first chime.
+    if (currentEvent < 0 || currentEvent >= EndOfAlarms(*events)) currentEvent = HourChimeRow;
+
+    BuildFields();
+    for (int row = 0; row < EventTableSize && (*events)[std::size_t(row)].name[0] != '\0'; ++row)
+        eventList->AddString((*events)[std::size_t(row)].name);
+    FillFiles();
+    ShowDirectory(true);
+    ResizeAlarmPart(false, false);
+    eventList->SetSelIndex(currentEvent);
+    ShowFields(AllFields);
+    SelectEvent();
+}
+
+bool TAlarm::ChimeSelected() const {
+    return IsChimeName(eventList->String(eventList->GetSelIndex()));
+}
+
+void TAlarm::FillFiles() {
+    fileList->AddString(NoSound);
+    fileList->DirectoryList(DDL_READWRITE, "*.WAV");
+    fileList->DirectoryList(DDL_EXCLUSIVE | DDL_DIRECTORY, "*.*");
+    fileList->DirectoryList(DDL_EXCLUSIVE | DDL_DRIVES, "*.*");
+}
+
+void TAlarm::ShowDirectory(bool emptyWhenTooLong) {
+    const std::string directory = mirelo::kernel::CurrentDirectory();
+    if (!directory.empty() && directory.size() <= kDirectoryShown)
+        directoryLabel->SetText(directory.c_str());
+    else if (emptyWhenTooLong)
+        directoryLabel->SetText("");
+}
+
+// The alarm part is the lower third: collapsing divides the outer height by 1.5, expanding
+// multiplies it, each truncated, so a round trip may lose a pixel.
+void TAlarm::ResizeAlarmPart(bool expand, bool repaint) {
+    const RECT r = GetWindowRect();
+    const int height = r.bottom - r.top;
+    MoveWindow(r.left, r.top, r.right - r.left, expand ? height * 3 / 2 : height * 2 / 3, repaint);
+}
+
+void TAlarm::SelectEvent() {
+    ApplyFields();
+    const int selected = eventList->GetSelIndex();
+    if (selected >= 0) currentEvent = std::int16_t(selected);
+    ShowFields(AllFields);
+    deleteButton->EnableWindow(!ChimeSelected());
+    enableBox->SetCheck(Row().enable ? BF_CHECKED : BF_UNCHECKED);
+    SelectSound();
+    EnableFields();
+}
+
+void TAlarm::EventSelected() {
+    SelectEvent();
+}
+
+void TAlarm::SelectSound() {
+    // A prefix search: a name cut short by an older settings file still finds its file.
+    if (fileList->SetSelString(Row().wavFile.c_str(), -1) == LB_ERR) {
+        Row().wavFile = NoSound;
+        fileList->SetSelIndex(0);
+    }
+}
+
+void TAlarm::RefreshFiles() {
+    ShowDirectory(false);
+    fileList->ClearList();
+    FillFiles();
+    SelectSound();
+}
+
+void TAlarm::FileSelected() {
+    const std::string& text = fileList->String(fileList->GetSelIndex());
+    const bool entry = text.find('[') != std::string::npos;
+    testButton->EnableWindow(text.size() >= 2 && !entry && text != NoSound);
+    if (!entry) Row().wavFile = text;
+}
+
+void TAlarm::FileDoubleClicked() {
+    const std::string text = fileList->String(fileList->GetSelIndex());
+    const bool bracketed = text.size() >= 2 && text.front() == '[' && text.back() == ']';
+    // A drive is exactly "[-x-]"; any other name in brackets is a folder, hyphens and all.
+    const bool drive = bracketed && text.size() == 5 && text[1] == '-' && text[3] == '-';
+    if (drive) {
+        // Linux has no drive letters: there is no drive to change to.
+        RefreshFiles();
+    } else if (bracketed) {
+        mirelo::kernel::ChangeDirectory(text.substr(1, text.size() - 2).c_str());
+        RefreshFiles();
+    } else if (text.find('-') == std::string::npos) {
+        // A file: there is no folder to enter, the list is read again.
+        RefreshFiles();
+    }
+}
+
+void TAlarm::CmEnableEvent() {
+    Row().enable = Row().enable == 1 ? 0 : 1;
+    enableBox->SetCheck(Row().enable ? BF_CHECKED : BF_UNCHECKED);
+}
+
+void TAlarm::CmTest() {
+    sndPlaySound(fileList->String(fileList->GetSelIndex()).c_str(), SND_ASYNC);
+}
+
+void TAlarm::CmSetAlarm() {
+    if ((*events)[EventTableSize - 1].name[0] != '\0') {
+        MessageBox(this, kNoRoom, "ERROR!", MB_OK);
+        return;
+    }
+    char text[kMessageLimit];
+    messageEdit->GetLine(text, sizeof text, 0);
+    if (text[0] == '\0') std::strcpy(text, "Alarm ");
+    const int row = eventList->AddString(text);
+    const int added = AddAlarm(*events, text);
+    assert(added == row);
+    (void)added;
+    currentEvent = std::int16_t(row);
+    eventList->SetSelIndex(row);
+    SelectEvent();
+}
+
+void TAlarm::CmDeleteAlarm() {
+    if (currentEvent < FirstAlarmRow) return;
+    eventList->DeleteString(currentEvent);
+    DeleteAlarm(*events, currentEvent);
+    --currentEvent;
+    eventList->SetSelIndex(currentEvent);
+    ShowFields(AllFields);
+    deleteButton->EnableWindow(!ChimeSelected());
+    enableBox->SetCheck(Row().enable ? BF_CHECKED : BF_UNCHECKED);
+    SelectSound();
+    EnableFields();
+}
+
+void TAlarm::CmAlarmPart() {
+    expanded = expanded ? 0 : 1;
+    ResizeAlarmPart(expanded != 0, true);
+    alarmButton->SetWindowText(expanded ? "<< Alarm" : "Alarm >>");
+}
+
+void TAlarm::CmRecord() {
+    WinExec("soundrec.exe", SW_SHOW);
+}
+
+void TAlarm::CmOkClicked() {
+    ApplyFields();
+    CmOk();
+}
+
+void TAlarm::CmHelp() {
+    WinHelp(this, "mirelo.hlp", HELP_CONTENTS, 0);
+}
+
+void TAlarm::EvActivateApp(bool, DWORD) {
+    RefreshFiles();
+    SelectEvent();
+}
