@@ -1,11 +1,13 @@
 #include "resources/Resources.h"
 
+#include "resources/AboutDialog.h"
 #include "resources/AboutPicture.h"
 #include "resources/BmpFile.h"
 #include "resources/Dialogs.h"
 #include "resources/FaceMarks.h"
 #include "resources/Icons.h"
 #include "resources/Menus.h"
+#include "resources/VisualDialogs.h"
 
 #include "platform/kernel/Ascii.h"
 
@@ -97,4 +99,6 @@ void RegisterProgramResources() {
     mirelo::gdi::SetResourceMaker(&MakeOne);
     mirelo::resources::RegisterProgramMenus();
     mirelo::resources::RegisterProgramDialogs();
+    mirelo::resources::RegisterVisualDialogs();
+    mirelo::resources::RegisterAboutDialog();
 }

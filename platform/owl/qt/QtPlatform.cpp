@@ -1,6 +1,7 @@
 #include "QtPlatform.h"
 
 #include "QtClipboard.h"
+#include "QtColorDialog.h"
 #include "QtDialog.h"
 #include "QtFileDialog.h"
 #include "QtNotification.h"
@@ -65,6 +66,7 @@ QtPlatform::QtPlatform() : session_(std::make_unique<SessionWatch>(*this)) {
     });
     SetClipboardOpener(OpenQtClipboard);
     SetFileDialogHandler(QtFileDialog(modalDepth_));
+    SetColorDialogHandler(QtColorDialog(modalDepth_));
     SetNotifier(ShowQtNotification);
     SetDialogBackendFactory([this](TDialog& dialog) -> std::unique_ptr<DialogBackend> {
         return std::make_unique<QtDialog>(dialog, modalDepth_, frameEstimate_);
@@ -83,6 +85,7 @@ QtPlatform::QtPlatform() : session_(std::make_unique<SessionWatch>(*this)) {
 QtPlatform::~QtPlatform() {
     SetDialogBackendFactory(nullptr);
     SetFileDialogHandler(nullptr);
+    SetColorDialogHandler(nullptr);
     SetClipboardOpener(nullptr);
     SetHelpViewer(nullptr);
     SetMessageBoxHandler(nullptr);
