@@ -2,6 +2,7 @@
 #include "ClockWindow.h"
 
 #include "Commands.h"
+#include "about/About.h"
 #include "platform/audio/SoundPath.h"
 #include "platform/kernel/Directory.h"
 #include "platform/owl/Application.h"
@@ -10,6 +11,7 @@
 #include "platform/owl/Help.h"
 #include "platform/owl/ListBoxDirectory.h"
 #include "sound/AlarmDialog.h"
+#include "visual/SetView.h"
 
 void TClockWindow::CmExit() {
     CloseWindow(0);
@@ -79,9 +81,29 @@ void TClockWindow::CmAlarm() {
     soundFolder = mirelo::kernel::CurrentDirectory();
 }
 
-// The dialogs these open come with the Customize Box and the About box.
-void TClockWindow::CmVisual() {}
-void TClockWindow::CmAbout() {}
+void TClockWindow::CmVisual() {
+    const std::int16_t showSec = visual.showSec, showFace = visual.showFace;
+    TSetView(this, visual).Execute();
+    // Whatever closed it: colours, font and radio buttons have changed even on Cancel.
+    switch (RedrawAfterCustomize(showSec, showFace, visual, digital != 0, IsIconic())) {
+    case TVisualRedraw::ComposeFrame:
+        ComposeFrame();
+        InvalidateRect(nullptr, false);
+        break;
+    case TVisualRedraw::Invalidate:
+        InvalidateRect(nullptr, false);
+        break;
+    case TVisualRedraw::InvalidateErase:
+        InvalidateRect(nullptr, true);
+        break;
+    case TVisualRedraw::None:
+        break;
+    }
+}
+
+void TClockWindow::CmAbout() {
+    TAbout(this, "About").Execute();
+}
 
 void TClockWindow::CeMax(TCommandEnabler& ce) {
     Check(ce, maxBmp != 0);

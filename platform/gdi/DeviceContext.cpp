@@ -321,6 +321,10 @@ UINT RealizePalette(HDC hdc) {
     return liveDC(hdc) ? 0 : UINT(-1);
 }
 
+BOOL UpdateColors(HDC hdc) {
+    return liveDC(hdc) ? TRUE : FALSE;
+}
+
 namespace {
 template <class T, class F> T exchange(HDC hdc, F field, T value) {
     DeviceContext* dc = liveDC(hdc);

@@ -64,6 +64,8 @@ constexpr UINT OBJ_BITMAP = 7;
 // Palettes. The screen is true colour: realising changes no entries.
 HPALETTE SelectPalette(HDC hdc, HPALETTE palette, BOOL forceBackground);
 UINT RealizePalette(HDC hdc);
+// Remaps the DC's pixels to a changed system palette: nothing to do on a true-colour screen.
+BOOL UpdateColors(HDC hdc);
 UINT GetPaletteEntries(HPALETTE palette, UINT start, UINT count, PALETTEENTRY* entries);
 
 // DC state.

@@ -1,0 +1,139 @@
+// The About box on the null platform: its template, OK and Escape, and the picture control
+// painting the program's picture unscaled from its top left, repainting after another window's
+// palette change.
+#include "about/About.h"
+#include "platform/owl/NullPlatform.h"
+#include "resources/Resources.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <map>
+#include <string>
+
+namespace {
+
+// A desktop that counts the repaints each control asks for, and runs one script as the user.
+class CountingBackend : public mirelo::owl::DialogBackend {
+  public:
+    CountingBackend(TDialog& d, std::function<void(TDialog&)>& script, std::map<int, int>& repaints)
+        : dialog_(d), script_(script), repaints_(repaints) {}
+    mirelo::owl::FrameMargins frame() const override { return {4, 24, 4, 4, false}; }
+    void addControl(TControl&) override {}
+    void removeControl(TControl&) override {}
+    void controlChanged(TControl& c, mirelo::owl::ControlChange what) override {
+        if (what == mirelo::owl::ControlChange::Paint) ++repaints_[c.GetId()];
+    }
+    void setFocus(TControl&) override {}
+    void setGeometry(const RECT&, bool) override {}
+    void runModal() override {
+        if (script_) script_(dialog_);
+    }
+    void endModal() override {}
+
+  private:
+    TDialog& dialog_;
+    std::function<void(TDialog&)>& script_;
+    std::map<int, int>& repaints_;
+};
+
+class AboutTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        mirelo::owl::InstallPlatform(std::make_unique<mirelo::owl::NullPlatform>());
+        RegisterProgramResources();
+        mirelo::owl::SetDialogBackendFactory([this](TDialog& d) {
+            return std::make_unique<CountingBackend>(d, script_, repaints_);
+        });
+    }
+    void TearDown() override {
+        mirelo::owl::SetDialogBackendFactory(nullptr);
+        mirelo::owl::InstallPlatform(nullptr);
+    }
+    int Run(TAbout& about, std::function<void(TAbout&)> script) {
+        script_ = [&](TDialog&) { script(about); };
+        return about.Execute();
+    }
+    std::function<void(TDialog&)> script_;
+    std::map<int, int> repaints_;
+};
+
+// The picture's pixels where the control shows them.
+void ExpectPictureAtTopLeft(TBitmapCtrl& control, int width, int height) {
+    const TDib* dib = control.Picture();
+    ASSERT_NE(dib, nullptr);
+    const mirelo::gdi::Surface& s = control.Render();
+    ASSERT_EQ(s.width(), width);
+    ASSERT_EQ(s.height(), height);
+    int checked = 0;
+    for (int y = 0; y < std::min(height, dib->Height()); ++y)
+        for (int x = 0; x < std::min(width, dib->Width()); ++x, ++checked)
+            if (s.row(y)[x] != dib->Image().pixelRgb(x, y)) {
+                ADD_FAILURE() << "pixel " << x << ", " << y;
+                return;
+            }
+    EXPECT_GT(checked, 0);
+}
+
+TEST_F(AboutTest, TheTemplateAndItsPicture) {
+    TAbout about(nullptr);
+    Run(about, [](TAbout& a) {
+        EXPECT_EQ(a.GetWindowText(), "About Vantaro");
+        ASSERT_NE(a.Control(701), nullptr);
+        EXPECT_EQ(a.Control(701), &a.PictureControl());
+        const TDib* dib = a.PictureControl().Picture();
+        ASSERT_NE(dib, nullptr);
+        EXPECT_EQ(dib->Width(), 97);
+        EXPECT_EQ(dib->Height(), 111);
+        EXPECT_EQ(dib->Image().bitCount(), 8);
+        ASSERT_NE(a.Control(604), nullptr);
+        EXPECT_EQ(a.Control(604)->GetWindowText(), "OK");
+    });
+}
+
+TEST_F(AboutTest, ASmallerControlClipsThePictureAtItsEdgesAndALargerOneDoesNotScaleIt) {
+    TAbout about(nullptr);
+    Run(about, [](TAbout& a) {
+        TBitmapCtrl& picture = a.PictureControl();
+        const RECT r = picture.Place();
+        // The template's own size, then smaller and larger than the picture's 97 x 111.
+        ExpectPictureAtTopLeft(picture, r.right - r.left, r.bottom - r.top);
+        for (const SIZE size : {SIZE{50, 60}, SIZE{97, 40}, SIZE{150, 160}}) {
+            SCOPED_TRACE(std::to_string(size.cx) + " x " + std::to_string(size.cy));
+            picture.MoveWindow(r.left, r.top, size.cx, size.cy);
+            ExpectPictureAtTopLeft(picture, size.cx, size.cy);
+        }
+    });
+}
+
+TEST_F(AboutTest, OkAndEnterEndWithOkEscapeWithCancel) {
+    struct Case {
+        const char* name;
+        std::function<void(TAbout&)> act;
+        int result;
+    };
+    const Case cases[] = {
+        {"OK", [](TAbout& a) { a.Control(604)->userClicked(); }, IDOK},
+        {"Enter", [](TAbout& a) { a.enterPressed(); }, IDOK},
+        {"Escape", [](TAbout& a) { a.cancelRequested(); }, IDCANCEL},
+    };
+    for (const Case& c : cases) {
+        TAbout about(nullptr);
+        EXPECT_EQ(Run(about, c.act), c.result) << c.name;
+    }
+}
+
+TEST_F(AboutTest, AnotherWindowsPaletteChangeRepaintsThePictureItsOwnDoesNot) {
+    TAbout about(nullptr);
+    TWindow other(nullptr, "other");
+    Run(about, [&](TAbout& a) {
+        TBitmapCtrl& picture = a.PictureControl();
+        repaints_.clear();
+        picture.SendMessage(WM_PALETTECHANGED, WPARAM(&picture), 0);
+        EXPECT_EQ(repaints_[701], 0);
+        picture.SendMessage(WM_PALETTECHANGED, WPARAM(&other), 0);
+        EXPECT_EQ(repaints_[701], 1);
+    });
+}
+
+} // namespace
