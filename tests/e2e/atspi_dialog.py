@@ -1,0 +1,89 @@
+#!/usr/bin/python3
+"""Reaches a control of an open dialog of the clock through AT-SPI, by its accessible name, as
+a screen reader does.
+
+  atspi_dialog.py PID DIALOG focus NAME   gives NAME the keyboard focus
+  atspi_dialog.py PID DIALOG press NAME   presses the button NAME
+  atspi_dialog.py PID DIALOG text NAME    prints the text of NAME
+  atspi_dialog.py PID DIALOG where NAME   prints the screen point at the middle of NAME
+  atspi_dialog.py PID DIALOG dump         prints every named control with its role
+
+It waits up to five seconds for the dialog and the control; exit status 1 when one does not
+appear.
+"""
+import sys
+import time
+
+import pyatspi
+
+
+def application(pid):
+    for app in pyatspi.Registry.getDesktop(0):
+        try:
+            if app is not None and app.get_process_id() == pid:
+                return app
+        except Exception:
+            continue
+    return None
+
+
+def walk(node):
+    yield node
+    for i in range(node.childCount):
+        child = node.getChildAtIndex(i)
+        if child is not None:
+            yield from walk(child)
+
+
+def find(root, name, roles=None):
+    for node in walk(root):
+        try:
+            if node.name == name and (roles is None or node.getRole() in roles):
+                return node
+        except Exception:
+            continue
+    return None
+
+
+def wait_for(get):
+    for _ in range(100):
+        found = get()
+        if found is not None:
+            return found
+        time.sleep(0.05)
+    return None
+
+
+def main():
+    pid, title, command = int(sys.argv[1]), sys.argv[2], sys.argv[3]
+    name = sys.argv[4] if len(sys.argv) > 4 else None
+    dialogs = (pyatspi.ROLE_DIALOG, pyatspi.ROLE_FRAME, pyatspi.ROLE_WINDOW)
+    dialog = wait_for(lambda: (lambda app: app and find(app, title, dialogs))(application(pid)))
+    if dialog is None:
+        print(f"no dialog {title!r}", file=sys.stderr)
+        return 1
+    if command == "dump":
+        for node in walk(dialog):
+            print(f"{node.getRoleName()}\t{node.name!r}")
+        return 0
+    control = wait_for(lambda: find(dialog, name))
+    if control is None:
+        print(f"no control {name!r} in {title!r}", file=sys.stderr)
+        return 1
+    if command == "focus":
+        control.queryComponent().grabFocus()
+    elif command == "press":
+        control.queryAction().doAction(0)
+    elif command == "where":
+        box = control.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
+        print(box.x + box.width // 2, box.y + box.height // 2)
+    elif command == "text":
+        print(control.queryText().getText(0, -1))
+    else:
+        print(f"unknown command {command!r}", file=sys.stderr)
+        return 2
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
