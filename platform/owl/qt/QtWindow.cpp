@@ -104,6 +104,9 @@ QtWindow::QtWindow(QtPlatform& platform, WindowCore& core) : platform_(platform)
     container_ = QWidget::createWindowContainer(client_, central);
     container_->setFocusPolicy(Qt::StrongFocus);
     container_->setMinimumSize(1, 1);
+    // The client window covers it: with nothing painted under it, the frame's own store holds
+    // only the menu bar's pixels, and the client surface is the one window-sized buffer.
+    container_->setAttribute(Qt::WA_OpaquePaintEvent);
     container_->setAccessibleName(QStringLiteral("Clock face"));
     layout->addWidget(container_);
     frame_->setCentralWidget(central);
