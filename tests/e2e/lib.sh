@@ -115,6 +115,16 @@ x_text() { # window property
   xprop -id "$1" -notype "$2" 2>/dev/null | sed -n "s/^$2 = \"\(.*\)\"\$/\1/p"
 }
 
+# Waits for the window's title to hold the text as a word of its own ("2:00 AM", not in
+# "12:00 AM").
+e2e_title_within() { # window text seconds
+  for _ in $(seq $(($3 * 20))); do
+    case " $(x_text "$1" _NET_WM_NAME) " in *" $2 "*) return 0 ;; esac
+    sleep 0.05
+  done
+  fail "the title is \"$(x_text "$1" _NET_WM_NAME)\", not $2"
+}
+
 # Waits for the clock to end; its exit status goes to CLOCK_STATUS (128 + n for signal n).
 e2e_wait_exit() {
   for _ in $(seq 100); do
