@@ -3,8 +3,6 @@
 #include "platform/owl/Application.h"
 #include "platform/owl/DC.h"
 
-#include <stdexcept>
-
 namespace {
 
 constexpr int IdPicture = 701;
@@ -25,8 +23,9 @@ TBitmapCtrl::~TBitmapCtrl() = default;
 void TBitmapCtrl::SetupWindow() {
     TPaintedControl::SetupWindow();
     TApplication* app = GetApplication();
+    // Without the picture the box still opens and closes: an exception here would end the
+    // program from inside the command that showed it.
     dib_ = TDib::FromResource(app ? app->GetInstance() : nullptr, PictureId);
-    if (!dib_) throw std::runtime_error("bitmap resource 1701 cannot be loaded");
 }
 
 void TBitmapCtrl::PaintControl(TDC& dc) {

@@ -106,6 +106,20 @@ TEST_F(AboutTest, ASmallerControlClipsThePictureAtItsEdgesAndALargerOneDoesNotSc
     });
 }
 
+TEST_F(AboutTest, WithoutItsPictureTheBoxStillOpensAndCloses) {
+    mirelo::gdi::SetResourceMaker(nullptr);
+    mirelo::gdi::ClearResources();
+    TAbout about(nullptr);
+    EXPECT_EQ(Run(about,
+                  [](TAbout& a) {
+                      EXPECT_EQ(a.PictureControl().Picture(), nullptr);
+                      a.PictureControl().Render();
+                      a.Control(604)->userClicked();
+                  }),
+              IDOK);
+    RegisterProgramResources();
+}
+
 TEST_F(AboutTest, OkAndEnterEndWithOkEscapeWithCancel) {
     struct Case {
         const char* name;
