@@ -201,7 +201,9 @@ void QtDialog::addControl(TControl& control) {
                     ? static_cast<QAbstractButton*>(new QRadioButton(widget_.get()))
                     : new QCheckBox(widget_.get());
             b->setAutoExclusive(false); // the control keeps its group's rule
-            QObject::connect(b, &QAbstractButton::clicked, b, [this, box, b] {
+            // A toggle from the mouse, the keyboard or a screen reader's action alike; the
+            // control then decides the state, which the widget shows.
+            QObject::connect(b, &QAbstractButton::toggled, b, [this, box, b] {
                 box->userClicked();
                 if (widgets_.count(box)) sync(*box, *b, ControlChange::Check);
             });
@@ -298,7 +300,8 @@ void QtDialog::sync(TControl& c, QWidget& w, ControlChange what) {
             const QString text = Text(c.GetWindowText());
             if (e->text() != text) e->setText(text);
         } else if (auto* l = qobject_cast<QLabel*>(&w))
-            l->setText(Plain(c.GetWindowText()));
+            // With a control to go to, the label's mnemonic moves the focus there.
+            l->setText(l->buddy() ? Text(c.GetWindowText()) : Plain(c.GetWindowText()));
         break;
     case ControlChange::Check:
         if (auto* box = dynamic_cast<TCheckBox*>(&c))
@@ -361,7 +364,26 @@ void QtDialog::setGeometry(const RECT& outer, bool) {
     widget_->move(outer.left, outer.top);
 }
 
+void QtDialog::linkLabels() {
+    // As on the desktop the design knows, a label's mnemonic goes to the next control in tab
+    // order that takes the keyboard.
+    const auto& controls = dialog_.Controls();
+    for (auto it = controls.begin(); it != controls.end(); ++it) {
+        auto* label = qobject_cast<QLabel*>(widgets_[*it].data());
+        if (!label || (*it)->GetWindowText().find('&') == std::string::npos) continue;
+        for (auto next = it + 1; next != controls.end(); ++next) {
+            QWidget* w = widgets_[*next];
+            if (w && w->focusPolicy() != Qt::NoFocus && !qobject_cast<QGroupBox*>(w)) {
+                label->setBuddy(w);
+                sync(**it, *label, ControlChange::Text);
+                break;
+            }
+        }
+    }
+}
+
 void QtDialog::runModal() {
+    linkLabels();
     widget_->show();
     widget_->raise();
     widget_->activateWindow();

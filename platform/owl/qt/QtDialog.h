@@ -43,6 +43,7 @@ class QtDialog : public DialogBackend {
   private:
     class Widget;
     void report();
+    void linkLabels();
     void sync(TControl& control, QWidget& widget, ControlChange what);
 
     TDialog& dialog_;

@@ -41,7 +41,7 @@ class DialogTest : public ::testing::Test {
 TEST_F(DialogTest, TemplateControlsAreBoundInTabOrderAndStartAsTheTemplateSays) {
     TTestBox box(nullptr);
     Run(box, [](TTestBox& b) {
-        ASSERT_EQ(b.Controls().size(), 10u);
+        ASSERT_EQ(b.Controls().size(), 12u);
         EXPECT_EQ(b.Controls()[0], b.list.get());
         EXPECT_EQ(b.GetDlgItem(12), b.check.get());
         EXPECT_EQ(b.Control(20)->GetWindowText(), "OK");

@@ -8,6 +8,7 @@
 #include <QCheckBox>
 #include <QDialog>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
@@ -77,6 +78,9 @@ TEST_F(QtDialogTest, WidgetsShowTheControlsAndTheUsersActsNotify) {
         auto* check = w.findChild<QCheckBox*>();
         QTest::mouseClick(check, Qt::LeftButton);
         EXPECT_EQ(b.check->GetCheck(), BF_CHECKED);
+        check->toggle(); // as a screen reader's toggle action does
+        EXPECT_EQ(b.check->GetCheck(), BF_UNCHECKED);
+        EXPECT_FALSE(check->isChecked());
 
         // The spin's arrows notify and never take the focus from the field.
         b.edit->SetFocus();
@@ -96,7 +100,8 @@ TEST_F(QtDialogTest, WidgetsShowTheControlsAndTheUsersActsNotify) {
         EXPECT_EQ(b.edit->GetWindowText(), "abcdx");
         EXPECT_EQ(edit->text(), "abcdx");
     });
-    EXPECT_EQ(box.log, (std::vector<std::string>{"setup", "sel 2", "check 1", "spin 0", "spin 8"}));
+    EXPECT_EQ(box.log, (std::vector<std::string>{"setup", "sel 2", "check 1", "check 0", "spin 0",
+                                                 "spin 8"}));
 }
 
 TEST_F(QtDialogTest, EnterPressesTheDefaultButtonAndEscapeCancels) {
@@ -127,16 +132,20 @@ TEST_F(QtDialogTest, ControlsMadeAtRunTimeAndHiddenOnesFollowTheModel) {
         auto extra = std::make_unique<TEdit>(&b, 40, "12", 10, 10, 30, 14, 3);
         extra->Attr.Style |= ES_RIGHT;
         extra->Create();
-        EXPECT_EQ(w.findChildren<QLineEdit*>().size(), 3);
+        const qsizetype edits = w.findChildren<QLineEdit*>().size();
         auto* e = w.findChildren<QLineEdit*>().back();
         EXPECT_EQ(e->text(), "12");
         EXPECT_TRUE(e->alignment() & Qt::AlignRight);
         extra->EnableWindow(false);
         EXPECT_FALSE(e->isEnabled());
         extra.reset();
-        EXPECT_EQ(w.findChildren<QLineEdit*>().size(), 2);
+        EXPECT_EQ(w.findChildren<QLineEdit*>().size(), edits - 1);
         auto* ok = w.findChildren<QPushButton*>()[0];
         EXPECT_TRUE(ok->isDefault());
+        // A label's mnemonic leads to the next control that takes the keyboard.
+        auto* label = w.findChildren<QLabel*>().back();
+        EXPECT_EQ(label->text(), "&Name:");
+        EXPECT_EQ(label->buddy(), w.findChildren<QLineEdit*>().back());
     });
 }
 

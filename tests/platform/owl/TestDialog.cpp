@@ -28,6 +28,8 @@ void RegisterTestDialog() {
         {ControlKind::Button, 20, "OK", 140, 5, 50, 14, Child | BS_DEFPUSHBUTTON | WS_TABSTOP, ""},
         {ControlKind::Button, 21, "Other", 140, 25, 50, 14, Child | BS_PUSHBUTTON | WS_TABSTOP, ""},
         {ControlKind::Edit, 30, "", 5, 130, 40, 12, WS_CHILD | WS_BORDER, ""}, // hidden
+        {ControlKind::Static, -1, "&Name:", 100, 130, 30, 8, Child, ""},
+        {ControlKind::Edit, 31, "", 140, 130, 50, 12, Child | WS_BORDER | WS_TABSTOP, ""},
     };
     mirelo::owl::RegisterDialogResources({d});
 }
