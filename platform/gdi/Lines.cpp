@@ -4,10 +4,48 @@
 #include "Raster.h"
 
 #include <algorithm>
+#include <cstdint>
 
 using namespace mirelo::gdi;
 
 namespace {
+
+// The damage of a thin line as a few pieces along it, each the box of a stretch of the line:
+// a slanted line's own box is mostly pixels it never touched. A piece ends once its box passes
+// about a thousand pixels, where one more rectangle to show costs less than the pixels saved.
+class LinePieces {
+  public:
+    explicit LinePieces(const DeviceContext& dc) : dc_(dc) {}
+    ~LinePieces() { flush(); }
+    LinePieces(const LinePieces&) = delete;
+    LinePieces& operator=(const LinePieces&) = delete;
+
+    // Pixels come in the order of the walk, so a stretch's ends bound it.
+    void add(int x, int y) {
+        if (open_) {
+            const RECT grown{std::min(box_.left, x), std::min(box_.top, y),
+                             std::max(box_.right, x + 1), std::max(box_.bottom, y + 1)};
+            if (std::int64_t(grown.right - grown.left) * (grown.bottom - grown.top) <= kPiece) {
+                box_ = grown;
+                return;
+            }
+            flush();
+        }
+        box_ = {x, y, x + 1, y + 1};
+        open_ = true;
+    }
+
+  private:
+    static constexpr std::int64_t kPiece = 1024;
+    void flush() {
+        if (open_) dc_.damage(box_);
+        open_ = false;
+    }
+    const DeviceContext& dc_;
+    RECT box_{};
+    bool open_ = false;
+};
+
 bool drawsPen(const DeviceContext& dc) {
     return dc.surface() && !dc.pen()->isNull();
 }
@@ -35,17 +73,10 @@ BOOL LineTo(HDC hdc, int x, int y) {
     if (!drawsPen(*dc)) return TRUE;
     Painter painter(*dc, dc->pen()->color);
     if (dc->pen()->width <= 1) {
-        // A line runs one way along each axis, so its first and last pixels bound it.
-        POINT first{}, last{};
-        bool any = false;
+        LinePieces pieces(*dc);
         walkLine(from, to, painter.window(0), [&](int px, int py) {
-            if (!painter.put(px, py)) return;
-            if (!any) first = {px, py}, any = true;
-            last = {px, py};
+            if (painter.put(px, py)) pieces.add(px, py);
         });
-        const RECT box{std::min(first.x, last.x), std::min(first.y, last.y),
-                       std::max(first.x, last.x) + 1, std::max(first.y, last.y) + 1};
-        if (any) painter.touch(box);
     } else {
         PixelSet set;
         addWideLine(set, from, to, dc->pen()->width, painter.window(dc->pen()->width));

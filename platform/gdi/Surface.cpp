@@ -1,8 +1,49 @@
 #include "Surface.h"
 
 #include <algorithm>
+#include <cstdint>
 
 namespace mirelo::gdi {
+
+namespace {
+
+std::int64_t area(const RECT& r) {
+    return std::int64_t(r.right - r.left) * (r.bottom - r.top);
+}
+
+RECT unite(const RECT& a, const RECT& b) {
+    return {std::min(a.left, b.left), std::min(a.top, b.top), std::max(a.right, b.right),
+            std::max(a.bottom, b.bottom)};
+}
+
+// Enough for the pieces of a few lines; past it, pieces merge where that adds the least.
+constexpr std::size_t kMaxRects = 128;
+
+// Adds c to a short list of rectangles covering what was drawn. It merges with a rectangle
+// when the union shows no more than the two hold, so that runs along a row or a column become
+// one, while the pieces of a slanted line stay apart.
+void addRect(std::vector<RECT>& list, const RECT& c) {
+    auto merged = std::find_if(list.begin(), list.end(), [&](const RECT& d) {
+        return area(unite(d, c)) <= area(d) + area(c);
+    });
+    if (merged == list.end() && list.size() >= kMaxRects)
+        merged = std::min_element(list.begin(), list.end(), [&](const RECT& a, const RECT& b) {
+            return area(unite(a, c)) - area(a) < area(unite(b, c)) - area(b);
+        });
+    if (merged == list.end()) {
+        list.push_back(c);
+        return;
+    }
+    const RECT u = unite(*merged, c);
+    *merged = u;
+    // What the grown rectangle now holds need not go out twice.
+    std::erase_if(list, [&](const RECT& d) {
+        return &d != &*merged && d.left >= u.left && d.top >= u.top && d.right <= u.right &&
+               d.bottom <= u.bottom;
+    });
+}
+
+} // namespace
 
 Surface::Surface(int width, int height, Format format) : format_(format) {
     resize(width, height);
@@ -66,21 +107,7 @@ void Surface::addDamage(const RECT& r) {
     RECT c{std::max(r.left, 0), std::max(r.top, 0), std::min(r.right, width_),
            std::min(r.bottom, height_)};
     if (c.left >= c.right || c.top >= c.bottom) return;
-    // Keep the list short: merge with a rectangle it overlaps or touches.
-    for (RECT& d : damage_) {
-        if (c.left <= d.right && d.left <= c.right && c.top <= d.bottom && d.top <= c.bottom) {
-            d = {std::min(d.left, c.left), std::min(d.top, c.top), std::max(d.right, c.right),
-                 std::max(d.bottom, c.bottom)};
-            return;
-        }
-    }
-    if (damage_.size() >= 8) {
-        RECT& d = damage_.front();
-        d = {std::min(d.left, c.left), std::min(d.top, c.top), std::max(d.right, c.right),
-             std::max(d.bottom, c.bottom)};
-        return;
-    }
-    damage_.push_back(c);
+    addRect(damage_, c);
 }
 
 } // namespace mirelo::gdi
