@@ -23,8 +23,6 @@ BENCH_SCREEN=3900x2400x24 source "$root/benchmarks/lib.sh"
 python3 "$root/benchmarks/window_measure.py" "$build" "$work" "$XVFB_PID"
 rm -rf "$XDG_CONFIG_HOME/mirelo"
 
-median() { sort -n | awk '{a[NR]=$1} END {print (NR % 2) ? a[(NR+1)/2] : (a[NR/2] + a[NR/2+1]) / 2}'; }
-
 if [ "$ticks" -gt 0 ]; then
   echo "== tick phase over $ticks ticks (ms after the start of the second)"
   mkdir -p "$XDG_CONFIG_HOME/mirelo"
@@ -32,20 +30,8 @@ if [ "$ticks" -gt 0 ]; then
   m=$!
   pids+=("$m")
   sleep 3
-  # Each tick starts by reading the second timer: strace stamps the reads of its descriptor.
-  tfd=$(ls -l /proc/$m/fd | awk '/timerfd/ {print $9; exit}')
-  strace -ttt -e trace=read -p $m -o "$work/ticks.txt" &
-  st=$!
-  sleep $((ticks + 1))
-  kill $st 2>/dev/null; wait $st 2>/dev/null || true
+  bench_tick_phase "$m" "$ticks"
   display_end_pid $m
-  awk -v fd="$tfd" 'index($2, "read(" fd ",") == 1 {print $1}' "$work/ticks.txt" |
-    tail -n "$ticks" >"$work/stamps.txt"
-  awk '{s = int($1); f = ($1 - s) * 1000; print f}' "$work/stamps.txt" | sort -n >"$work/phase.txt"
-  printf '  median %.3f ms, max %.3f ms (goal: median <= 0.5, every tick <= 2)\n' \
-    "$(median <"$work/phase.txt")" "$(tail -n 1 "$work/phase.txt")"
-  awk 'NR > 1 { d = int($1) - prev; if (d != 1) bad++ } { prev = int($1) }
-       END { printf "  %d ticks, %d seconds skipped or repeated\n", NR, bad + 0 }' "$work/stamps.txt"
 fi
 if [ "${JUMP:-1}" = 1 ] && command -v faketime >/dev/null; then
   echo "== wall-clock jump under faketime"
