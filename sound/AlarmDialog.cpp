@@ -1,5 +1,7 @@
 #include "sound/AlarmDialog.h"
 
+#include "platform/audio/SoundPath.h"
+
 #include "platform/audio/SndPlaySound.h"
 #include "platform/kernel/Directory.h"
 #include "platform/kernel/Exec.h"
@@ -157,10 +159,17 @@ void TAlarm::EventSelected() {
 
 void TAlarm::SelectSound() {
     // A prefix search: a name cut short by an older settings file still finds its file.
-    if (fileList->SetSelString(Row().wavFile.c_str(), -1) == LB_ERR) {
-        Row().wavFile = NoSound;
-        fileList->SetSelIndex(0);
+    if (fileList->SetSelString(Row().wavFile.c_str(), -1) != LB_ERR) return;
+    // A sound the clock still finds elsewhere (a whole path, or a name on the sound search
+    // path) stays: it is the user's, though this folder does not list it.
+    mirelo::audio::SoundFile file;
+    if (Row().wavFile != NoSound && mirelo::audio::FindSoundFile(Row().wavFile.c_str(), file) ==
+                                        mirelo::audio::FileStatus::Ok) {
+        fileList->SetSelIndex(-1);
+        return;
     }
+    Row().wavFile = NoSound;
+    fileList->SetSelIndex(0);
 }
 
 void TAlarm::RefreshFiles() {

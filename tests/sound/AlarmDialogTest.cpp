@@ -903,3 +903,25 @@ TEST_F(AlarmDialogTest, TheDateFieldsFollowTheLocalesOrderInTheirSlots) {
 }
 
 } // namespace
+
+namespace {
+
+// A sound that is not listed in the folder but that the clock still finds is the user's: the
+// dialog keeps it, where the design would set it to "<none>" and lose it.
+TEST_F(AlarmDialogTest, ASoundFoundOutsideTheListedFolderIsKept) {
+    const std::string kept = work_ + "/my-sounds/other.wav";
+    Alarm("Path", 7, 30, {2027, 5, 12}, kept.c_str());
+    Alarm("Gone", 8, 0, {2027, 5, 12}, (work_ + "/my-sounds/gone.wav").c_str());
+    Run([&](TAlarm& d) {
+        d.eventList->userSelected(3);
+        EXPECT_EQ(table[3].wavFile, kept);
+        EXPECT_EQ(d.fileList->GetSelIndex(), LB_ERR);
+        d.fileList->userDoubleClicked(Find(*d.fileList, "[quiet]"));
+        EXPECT_EQ(table[3].wavFile, kept);
+        d.eventList->userSelected(4);
+        EXPECT_EQ(table[4].wavFile, "<none>"); // found nowhere: as designed
+        EXPECT_EQ(d.fileList->GetSelIndex(), 0);
+    });
+}
+
+} // namespace
