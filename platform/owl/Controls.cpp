@@ -412,11 +412,13 @@ void TPaintedControl::Repaint() {
     Changed(ControlChange::Paint);
 }
 
-const mirelo::gdi::Surface& TPaintedControl::Render() {
+const mirelo::gdi::Surface& TPaintedControl::Render(COLORREF background) {
     const RECT& r = Place();
     const int w = std::max(0, int(r.right - r.left)), h = std::max(0, int(r.bottom - r.top));
     if (surface_.width() != w || surface_.height() != h) surface_.resize(w, h);
     TSurfaceDC dc(surface_);
+    // What the control leaves unpainted shows the dialog behind it, as on a window.
+    dc.FillRect({0, 0, w, h}, TBrush(background));
     PaintControl(dc);
     return surface_;
 }

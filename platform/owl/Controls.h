@@ -231,8 +231,8 @@ class TPaintedControl : public TControl {
     TPaintedControl(TWindow* parent, int id, int x, int y, int w, int h);
     // Asks the dialog to show the control painted afresh.
     void Repaint();
-    // The control's pixels, painted now at its size.
-    const mirelo::gdi::Surface& Render();
+    // The control's pixels, painted now at its size over the dialog's background colour.
+    const mirelo::gdi::Surface& Render(COLORREF background = RGB(255, 255, 255));
 
   protected:
     // dc draws on the control's client area, (0, 0) at its top left and clipped to its size.

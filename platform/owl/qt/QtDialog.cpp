@@ -89,7 +89,9 @@ class PaintedWidget : public QWidget {
 
   protected:
     void paintEvent(QPaintEvent*) override {
-        const gdi::Surface& s = control_.Render();
+        const QColor face = palette().color(backgroundRole());
+        const gdi::Surface& s =
+            control_.Render(RGB(BYTE(face.red()), BYTE(face.green()), BYTE(face.blue())));
         if (s.width() == 0 || s.height() == 0 || s.isMono()) return;
         const QImage image(reinterpret_cast<const uchar*>(s.data()), s.width(), s.height(),
                            qsizetype(s.stride()) * 4, QImage::Format_RGB32);

@@ -225,9 +225,12 @@ TEST_F(DialogTest, APaintedControlDrawsAtItsOwnOriginClippedToItsSize) {
         EXPECT_EQ(s.height(), 5);
         EXPECT_EQ(s.row(4)[5] & 0xFFFFFF, 0xFFFFFFu);
         EXPECT_EQ(s.row(1)[2] & 0xFFFFFF, 0x0000FFu);
+        // What the control leaves alone is the dialog's colour.
+        square.MoveWindow(0, 0, 30, 30);
+        EXPECT_EQ(square.Render(RGB(1, 2, 3)).row(25)[25] & 0xFFFFFF, 0x010203u);
         square.MoveWindow(0, 0, 3, 2);
         EXPECT_EQ(square.Render().width(), 3);
-        EXPECT_EQ(square.paints, 2);
+        EXPECT_EQ(square.paints, 3);
     });
 }
 
