@@ -149,11 +149,56 @@ std::optional<std::uint32_t> patternOf(const DeviceContext& dc, std::uint8_t cod
     return dc.pixelFor(dc.brush()->color);
 }
 
+// Copies whose result depends on the source alone: done again onto pixels that still hold
+// the same copy, only what was drawn over since needs redoing.
+bool repeatable(std::uint8_t code) {
+    return code == rop3Code(SRCCOPY) || code == rop3Code(NOTSRCCOPY) || code == rop3Code(PATCOPY);
+}
+
+RECT intersection(const RECT& a, const RECT& b) {
+    return {std::max(a.left, b.left), std::max(a.top, b.top), std::min(a.right, b.right),
+            std::min(a.bottom, b.bottom)};
+}
+
+// Runs `redo` over the part of r that needs it: all of r, or, when the surface still mirrors
+// the same copy, what was drawn over since. The damage is that part; the surface then mirrors
+// the copy.
+template <class Redo>
+void copyOnce(Surface& dst, const DeviceContext& dc, const RECT& r, const Surface::Mirror& m,
+              Redo&& redo) {
+    const Surface::Mirror* now = dst.mirror();
+    if (now && *now == m) {
+        const std::vector<RECT> drawn = dst.drawnSinceMirror();
+        for (const RECT& d : drawn) {
+            const RECT part = intersection(d, r);
+            if (part.left >= part.right || part.top >= part.bottom) continue;
+            redo(part);
+            dc.damage(part);
+        }
+    } else {
+        redo(r);
+        dc.damage(r);
+    }
+    dst.setMirror(m);
+}
+
 RECT ordered(int x, int y, int w, int h) {
     RECT r{x, y, x + w, y + h};
     if (w < 0) std::swap(r.left, r.right);
     if (h < 0) std::swap(r.top, r.bottom);
     return r;
+}
+
+// A pattern-only operation over r; a solid fill is a copy of its colour.
+void fill(const DeviceContext& dc, const RECT& r, std::uint8_t code, std::uint32_t pattern) {
+    Surface& dst = *dc.surface();
+    const auto redo = [&](const RECT& part) { runRows(dst, part, code, pattern, nullptr, {}, {}); };
+    if (!repeatable(code) || dst.isMono()) {
+        redo(r);
+        dc.damage(r);
+        return;
+    }
+    copyOnce(dst, dc, r, {nullptr, pattern, r, {}, code}, redo);
 }
 
 } // namespace
@@ -166,8 +211,7 @@ BOOL PatBlt(HDC hdc, int x, int y, int width, int height, DWORD rop) {
     const auto pattern = patternOf(*dc, code);
     const RECT r = dc->clip(ordered(x, y, width, height));
     if (!pattern || r.left == r.right) return TRUE;
-    runRows(*dc->surface(), r, code, *pattern, nullptr, {}, {});
-    dc->damage(r);
+    fill(*dc, r, code, *pattern);
     return TRUE;
 }
 
@@ -178,8 +222,7 @@ int FillRect(HDC hdc, const RECT* rect, HBRUSH brush) {
     if (rect->right <= rect->left || rect->bottom <= rect->top || b->hollow) return TRUE;
     const RECT r = dc->clip(*rect);
     if (r.left == r.right) return TRUE;
-    runRows(*dc->surface(), r, rop3Code(PATCOPY), dc->pixelFor(b->color), nullptr, {}, {});
-    dc->damage(r);
+    fill(*dc, r, rop3Code(PATCOPY), dc->pixelFor(b->color));
     return TRUE;
 }
 
@@ -226,11 +269,20 @@ BOOL blit(HDC hdst, int x, int y, int w, int h, HDC hsrc, int sx, int sy, int sw
     if (straight && source.convert == Source::Convert::None && !dst->isMono()) {
         // Same format, same size: the kernel runs on the rows themselves.
         const BlitKernel kernel = kernelFor(code);
-        const int n = r.right - r.left;
-        for (int yy = r.top; yy < r.bottom; ++yy) {
-            const std::uint32_t* s = pixels->row(srcRows[yy - r.top]) + srcCols[0];
-            kernel(dst->row(yy) + r.left, s, *pattern, n, rgbMask, code);
+        const auto redo = [&](const RECT& part) {
+            const int n = part.right - part.left;
+            for (int yy = part.top; yy < part.bottom; ++yy) {
+                const std::uint32_t* s =
+                    pixels->row(srcRows[yy - r.top]) + srcCols[part.left - r.left];
+                kernel(dst->row(yy) + part.left, s, *pattern, n, rgbMask, code);
+            }
+        };
+        if (repeatable(code) && pixels == src && !rop3UsesPattern(code)) {
+            copyOnce(*dst, *dc, r, {src, src->generation(), r, {srcCols[0], srcRows[0]}, code},
+                     redo);
+            return TRUE;
         }
+        redo(r);
     } else {
         runRows(*dst, r, code, *pattern, &source, srcCols, srcRows);
     }

@@ -1,11 +1,14 @@
 #include "Surface.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cstdint>
 
 namespace mirelo::gdi {
 
 namespace {
+
+std::atomic<std::uint64_t> generations{0};
 
 std::int64_t area(const RECT& r) {
     return std::int64_t(r.right - r.left) * (r.bottom - r.top);
@@ -45,6 +48,12 @@ void addRect(std::vector<RECT>& list, const RECT& c) {
 
 } // namespace
 
+void Surface::renew() {
+    generation_ = ++generations;
+    mirror_.reset();
+    drawnSince_.clear();
+}
+
 Surface::Surface(int width, int height, Format format) : format_(format) {
     resize(width, height);
 }
@@ -62,6 +71,7 @@ Surface& Surface::operator=(const Surface& other) {
     for (int y = 0; y < height_; ++y)
         std::copy_n(other.row(y), stride_, row(y));
     damage_ = other.damage_;
+    renew();
     return *this;
 }
 
@@ -77,6 +87,8 @@ Surface& Surface::operator=(Surface&& other) noexcept {
     pixels_ = std::move(other.pixels_);
     data_ = adopted ? other.data_ : pixels_.data();
     damage_ = std::move(other.damage_);
+    renew();
+    other.renew();
     other.pixels_.clear();
     other.data_ = nullptr;
     other.width_ = other.height_ = other.stride_ = 0;
@@ -90,6 +102,7 @@ void Surface::resize(int width, int height) {
     pixels_.assign(std::size_t(stride_) * height_, 0);
     data_ = pixels_.data();
     damage_.clear();
+    renew();
 }
 
 void Surface::adopt(std::uint32_t* memory, int width, int height, int stride) {
@@ -97,6 +110,7 @@ void Surface::adopt(std::uint32_t* memory, int width, int height, int stride) {
     const int rows = std::min(height, height_), cols = std::min(width, width_);
     for (int y = 0; y < rows; ++y)
         std::copy_n(row(y), cols, memory + std::size_t(y) * stride);
+    if (width != width_ || height != height_) renew();
     width_ = width, height_ = height, stride_ = stride;
     data_ = memory;
     pixels_.clear();
@@ -104,10 +118,17 @@ void Surface::adopt(std::uint32_t* memory, int width, int height, int stride) {
 }
 
 void Surface::addDamage(const RECT& r) {
+    generation_ = ++generations;
     RECT c{std::max(r.left, 0), std::max(r.top, 0), std::min(r.right, width_),
            std::min(r.bottom, height_)};
     if (c.left >= c.right || c.top >= c.bottom) return;
     addRect(damage_, c);
+    if (mirror_) addRect(drawnSince_, c);
+}
+
+void Surface::setMirror(const Mirror& m) {
+    mirror_ = m;
+    drawnSince_.clear();
 }
 
 } // namespace mirelo::gdi

@@ -6,6 +6,7 @@
 #include "platform/kernel/WinDef.h"
 
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 namespace mirelo::gdi {
@@ -43,12 +44,34 @@ class Surface {
     bool isAdopted() const { return data_ != pixels_.data(); }
 
     // Drawing adds to the damaged area; the window shows it and clears it after each message.
+    // Whoever writes pixels adds their damage: it is also what tells a copy of this surface
+    // that it is out of date.
     void addDamage(const RECT& r);
     bool hasDamage() const { return !damage_.empty(); }
     const std::vector<RECT>& damage() const { return damage_; }
     void clearDamage() { damage_.clear(); }
 
+    // A number that changes with every change of the pixels, never the same for two surfaces.
+    std::uint64_t generation() const { return generation_; }
+
+    // What a plain copy left here: the pixels of `to` equal those of a source (a surface at a
+    // generation, or a solid pixel) from `from`. Drawing since is kept, so that the same copy
+    // again need only redo that.
+    struct Mirror {
+        const void* source = nullptr; // compared, never followed
+        std::uint64_t generation = 0;
+        RECT to{};
+        POINT from{};
+        std::uint8_t code = 0;
+        bool operator==(const Mirror&) const = default;
+    };
+    const Mirror* mirror() const { return mirror_ ? &*mirror_ : nullptr; }
+    const std::vector<RECT>& drawnSinceMirror() const { return drawnSince_; }
+    void setMirror(const Mirror& m);
+
   private:
+    void renew();
+
     int width_ = 0;
     int height_ = 0;
     int stride_ = 0;
@@ -56,6 +79,9 @@ class Surface {
     std::vector<std::uint32_t> pixels_;
     std::uint32_t* data_ = nullptr;
     std::vector<RECT> damage_;
+    std::uint64_t generation_ = 0;
+    std::optional<Mirror> mirror_;
+    std::vector<RECT> drawnSince_;
 };
 
 } // namespace mirelo::gdi

@@ -83,5 +83,107 @@ TEST_F(DamageTest, ScatteredDamageStaysCovered) {
     EXPECT_LE(surface.damage().size(), 128u);
 }
 
+// A frame copied each second onto a window that shows text over it: a copy onto pixels that
+// still hold that same copy redoes only what was drawn over since.
+class RepeatedCopyTest : public DamageTest {
+  protected:
+    void SetUp() override {
+        open(64, 48);
+        fill(0x000000);
+        frameDC = CreateCompatibleDC(nullptr);
+        frame = CreateBitmap(64, 48, 1, 32, nullptr);
+        SelectObject(frameDC, frame);
+        for (int i = 0; i < 48; ++i) { // something other than one colour
+            SelectObject(frameDC, CreateSolidBrush(RGB(i * 5, 255 - i * 5, i)));
+            PatBlt(frameDC, 0, i, 64, 1, PATCOPY);
+            DeleteObject(SelectObject(frameDC, GetStockObject(WHITE_BRUSH)));
+        }
+    }
+    void TearDown() override {
+        DeleteDC(frameDC);
+        DeleteObject(frame);
+        DamageTest::TearDown();
+    }
+    void copy(DWORD rop = SRCCOPY, int sx = 0) {
+        surface.clearDamage();
+        BitBlt(dc, 0, 0, 64, 48, frameDC, sx, 0, rop);
+    }
+    void scribble() { // a line across the window, as the text or a hand would
+        MoveToEx(dc, 10, 20, nullptr);
+        LineTo(dc, 30, 20);
+    }
+    bool holdsFrame() const {
+        const Surface& f = *SurfaceOf(frame);
+        for (int y = 0; y < 48; ++y)
+            for (int x = 0; x < 64; ++x)
+                if (at(x, y) != readPixel(f, x, y)) return false;
+        return true;
+    }
+
+  public:
+    HDC frameDC = nullptr;
+    HBITMAP frame = nullptr;
+};
+
+TEST_F(RepeatedCopyTest, TheSameCopyAgainRedoesOnlyWhatWasDrawnOver) {
+    copy();
+    EXPECT_EQ(surface.damage(), (std::vector<RECT>{{0, 0, 64, 48}}));
+    scribble();
+    copy();
+    EXPECT_EQ(surface.damage(), (std::vector<RECT>{{10, 20, 30, 21}}));
+    EXPECT_TRUE(holdsFrame());
+    copy(); // nothing drawn since
+    EXPECT_FALSE(surface.hasDamage());
+    EXPECT_TRUE(holdsFrame());
+}
+
+TEST_F(RepeatedCopyTest, AnyOtherCopyIsDoneWhole) {
+    struct Case {
+        const char* name;
+        void (*change)(RepeatedCopyTest&);
+        DWORD rop;
+        int sx;
+    } cases[] = {
+        {"the frame drawn on", [](RepeatedCopyTest& t) { SetPixel(t.frameDC, 60, 40, 0); }, SRCCOPY,
+         0},
+        {"another frame",
+         [](RepeatedCopyTest& t) {
+             DeleteObject(SelectObject(t.frameDC, t.frame = CreateBitmap(64, 48, 1, 32, nullptr)));
+         },
+         SRCCOPY, 0},
+        {"from another place", [](RepeatedCopyTest&) {}, SRCCOPY, 1},
+        {"an operation that reads the window", [](RepeatedCopyTest&) {}, SRCINVERT, 0},
+    };
+    for (const Case& c : cases) {
+        copy();
+        scribble();
+        c.change(*this);
+        copy(c.rop, c.sx);
+        EXPECT_EQ(surface.damage().size(), 1u) << c.name;
+        EXPECT_EQ(surface.damage()[0].bottom - surface.damage()[0].top, 48) << c.name;
+        if (c.rop == SRCCOPY && c.sx == 0) {
+            EXPECT_TRUE(holdsFrame()) << c.name;
+        }
+    }
+}
+
+TEST_F(RepeatedCopyTest, TheSameFillAgainRedoesOnlyWhatWasDrawnOver) {
+    const RECT all{0, 0, 64, 48};
+    HBRUSH grey = CreateSolidBrush(RGB(128, 128, 128));
+    FillRect(dc, &all, grey);
+    scribble();
+    surface.clearDamage();
+    FillRect(dc, &all, grey);
+    EXPECT_EQ(surface.damage(), (std::vector<RECT>{{10, 20, 30, 21}}));
+    EXPECT_EQ(at(20, 20), 0x808080u);
+    HBRUSH other = CreateSolidBrush(RGB(1, 2, 3));
+    surface.clearDamage();
+    FillRect(dc, &all, other);
+    EXPECT_EQ(surface.damage(), (std::vector<RECT>{all}));
+    EXPECT_EQ(at(5, 5), 0x010203u);
+    DeleteObject(grey);
+    DeleteObject(other);
+}
+
 } // namespace
 } // namespace mirelo::gdi::testing
