@@ -110,7 +110,7 @@ def settings(text):
 def mirelo_ini(size, extra):
     w, h = size
     dw, dh = frame_extra
-    return f"[Window]\nnLeft=0\nnTop=0\nnWidth={w + dw}\nnHeight={h + dh}\n" + extra
+    return f"[Window]\nnLeft=1\nnTop=1\nnWidth={w + dw}\nnHeight={h + dh}\n" + extra
 
 
 def client_size(pid):
@@ -165,7 +165,7 @@ def make_picture(size):
 # The programs of one size: name -> (command, settings text or None).
 def programs(size):
     w, h = size
-    geo = f"{w}x{h}+0+0"
+    geo = f"{w}x{h}+1+1"
     return {
         "mirelo analog": ([mirelo], mirelo_ini(size, "[Visual]\nShowSec=0\n")),
         "mirelo analog+sec": ([mirelo], mirelo_ini(size, "")),
