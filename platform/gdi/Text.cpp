@@ -127,7 +127,8 @@ BOOL TextOut(HDC hdc, int x, int y, const char* text, int count) {
         FillBox(*surface, Intersect(cell, visible), dc->pixelFor(dc->bkColor));
     if (run.width > 0 && run.height > 0)
         DrawCoverage(*surface, run, ink.left, ink.top, visible, dc->pixelFor(dc->textColor));
-    dc->damage(visible);
+    // Transparent text changes its ink alone, most often well inside the cells.
+    dc->damage(dc->bkMode == OPAQUE ? visible : Intersect(ink, visible));
     return TRUE;
 }
 

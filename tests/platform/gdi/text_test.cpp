@@ -181,6 +181,31 @@ TEST_F(TextTest, ClippedTextMatchesTheVisiblePartOfUnclippedText) {
     }
 }
 
+// Transparent text changes only its ink: the digital clock shows that each second, not the
+// cells' empty margins.
+TEST_F(TextTest, TransparentTextDamagesItsInkOnly) {
+    open(200, 100, Surface::Format::Colour32, kWhite, "Arial", 60);
+    SetBkMode(dc, TRANSPARENT);
+    ASSERT_TRUE(out(10, 10, "10:25"));
+    const SIZE cell = extent("10:25");
+    long changed = 0, covered = 0, damaged = 0;
+    for (const RECT& d : surface.damage())
+        damaged += long(d.right - d.left) * (d.bottom - d.top);
+    for (int y = 0; y < 100; ++y)
+        for (int x = 0; x < 200; ++x) {
+            if (at(x, y) == kWhite) continue;
+            ++changed;
+            for (const RECT& d : surface.damage())
+                if (x >= d.left && x < d.right && y >= d.top && y < d.bottom) {
+                    ++covered;
+                    break;
+                }
+        }
+    EXPECT_GT(changed, 100);
+    EXPECT_EQ(covered, changed);
+    EXPECT_LT(damaged, long(cell.cx) * cell.cy * 8 / 10);
+}
+
 TEST_F(TextTest, MonochromeTargetsTakeThePixelsAtLeastHalfCovered) {
     SetBkMode(dc, TRANSPARENT);
     ASSERT_TRUE(out(3, 3, "08"));
