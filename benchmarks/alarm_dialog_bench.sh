@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # The Sound Settings dialog in folders of 2 000 and 20 000 WAV files, on a virtual display of its
 # own: from Option > Alarm... to the dialog shown with its file list filled (goals: under 150 ms
-# and under 1 s); then the tick phase while the dialog stays open, as for the main window
+# and under 1 s); the Customize Box, the About box and the font dialog; then the tick phase while the dialog stays open, as for the main window
 # (goal: median <= 0.5 ms, every tick <= 2 ms).
 #   benchmarks/alarm_dialog_bench.sh [build-dir]
 # Environment: RUNS (openings a folder, 20), COUNTS ("2000 20000"), TICKS (120; 0 leaves the
@@ -24,7 +24,14 @@ for count in ${COUNTS:-2000 20000}; do
   dir=$(sounds "$count")
   rm -f "$XDG_CONFIG_HOME/mirelo/mirelo.ini" # the last run's sound folder would be entered
   printf '%6d WAV files: ' "$count"
-  "$build/benchmarks/alarm_dialog_latency" "$dir" "${RUNS:-20}"
+  "$build/benchmarks/dialog_latency" alarm "$dir" "${RUNS:-20}"
+done
+# The other dialogs (goals: the Customize Box and the About box under 50 ms, the font dialog with
+# every face listed under 200 ms).
+echo "$(fc-list : family | sort -u | wc -l) font families installed"
+for kind in visual about font; do
+  printf '%6s: ' "$kind"
+  "$build/benchmarks/dialog_latency" "$kind" "$work" "${RUNS:-20}"
 done
 
 if [ "$ticks" -gt 0 ]; then
