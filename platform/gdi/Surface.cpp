@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <atomic>
 #include <cstdint>
+#include <cstdlib>
+#include <new>
 
 namespace mirelo::gdi {
 
@@ -48,6 +50,14 @@ void addRect(std::vector<RECT>& list, const RECT& c) {
 
 } // namespace
 
+// Zeroed pages straight from the system, not written: a bitmap that is never drawn on (the
+// frame of a clock without a picture) takes no memory.
+Surface::Pixels Surface::zeroed(std::size_t words) {
+    void* p = std::calloc(std::max<std::size_t>(words, 1), sizeof(std::uint32_t));
+    if (!p) throw std::bad_alloc();
+    return Pixels(static_cast<std::uint32_t*>(p));
+}
+
 void Surface::renew() {
     generation_ = ++generations;
     mirror_.reset();
@@ -66,8 +76,8 @@ Surface& Surface::operator=(const Surface& other) {
     if (this == &other) return *this;
     width_ = other.width_, height_ = other.height_, format_ = other.format_;
     stride_ = format_ == Format::Mono1 ? (width_ + 31) / 32 : width_;
-    pixels_.assign(std::size_t(stride_) * height_, 0);
-    data_ = pixels_.data();
+    pixels_ = zeroed(std::size_t(stride_) * height_);
+    data_ = pixels_.get();
     for (int y = 0; y < height_; ++y)
         std::copy_n(other.row(y), stride_, row(y));
     damage_ = other.damage_;
@@ -85,11 +95,11 @@ Surface& Surface::operator=(Surface&& other) noexcept {
     width_ = other.width_, height_ = other.height_, stride_ = other.stride_;
     format_ = other.format_;
     pixels_ = std::move(other.pixels_);
-    data_ = adopted ? other.data_ : pixels_.data();
+    data_ = adopted ? other.data_ : pixels_.get();
     damage_ = std::move(other.damage_);
     renew();
     other.renew();
-    other.pixels_.clear();
+    other.pixels_.reset();
     other.data_ = nullptr;
     other.width_ = other.height_ = other.stride_ = 0;
     return *this;
@@ -99,8 +109,8 @@ void Surface::resize(int width, int height) {
     width_ = std::max(width, 0);
     height_ = std::max(height, 0);
     stride_ = format_ == Format::Mono1 ? (width_ + 31) / 32 : width_;
-    pixels_.assign(std::size_t(stride_) * height_, 0);
-    data_ = pixels_.data();
+    pixels_ = zeroed(std::size_t(stride_) * height_);
+    data_ = pixels_.get();
     damage_.clear();
     renew();
 }
@@ -113,8 +123,7 @@ void Surface::adopt(std::uint32_t* memory, int width, int height, int stride) {
     if (width != width_ || height != height_) renew();
     width_ = width, height_ = height, stride_ = stride;
     data_ = memory;
-    pixels_.clear();
-    pixels_.shrink_to_fit();
+    pixels_.reset();
 }
 
 void Surface::addDamage(const RECT& r) {

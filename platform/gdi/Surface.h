@@ -6,6 +6,8 @@
 #include "platform/kernel/WinDef.h"
 
 #include <cstdint>
+#include <cstdlib>
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -41,7 +43,7 @@ class Surface {
     // is drawn need not be copied to be shown), keeping the current content. The memory must
     // hold height rows of stride words and outlive the use; resize() lets go of it.
     void adopt(std::uint32_t* memory, int width, int height, int stride);
-    bool isAdopted() const { return data_ != pixels_.data(); }
+    bool isAdopted() const { return data_ != pixels_.get(); }
 
     // Drawing adds to the damaged area; the window shows it and clears it after each message.
     // Whoever writes pixels adds their damage: it is also what tells a copy of this surface
@@ -76,7 +78,12 @@ class Surface {
     int height_ = 0;
     int stride_ = 0;
     Format format_ = Format::Colour32;
-    std::vector<std::uint32_t> pixels_;
+    struct Free {
+        void operator()(std::uint32_t* p) const { std::free(p); }
+    };
+    using Pixels = std::unique_ptr<std::uint32_t[], Free>;
+    static Pixels zeroed(std::size_t words);
+    Pixels pixels_;
     std::uint32_t* data_ = nullptr;
     std::vector<RECT> damage_;
     std::uint64_t generation_ = 0;
