@@ -223,7 +223,7 @@ startup = {}
 for r in range(runs):
     settings(mirelo_ini((400, 300), ""))
     for name, cmd in (("xclock", ["xclock", "-update", "1"]), ("bare Qt", [bare]),
-                      ("mirelo", [mirelo])):
+                      ("bare Qt + menu bar", [bare, "400", "300", "menu"]), ("mirelo", [mirelo])):
         pid, ms = start(cmd)
         end(pid)
         startup.setdefault(name, []).append(ms)
@@ -234,8 +234,8 @@ def med(name, size, key):
 
 
 def ratio(a, b, size, key):
-    return statistics.median(x[key] / y[key] if y[key] else float("inf")
-                             for x, y in zip(results[(size, a)], results[(size, b)]))
+    pairs = [(x[key], y[key]) for x, y in zip(results[(size, a)], results[(size, b)]) if y[key]]
+    return statistics.median(x / y for x, y in pairs) if pairs else float("nan")
 
 
 print(f"rounds {rounds}, {seconds:g} s a window, CPU in ms a minute (client = all threads, "
@@ -266,5 +266,21 @@ print(f"start to mapped frame, median of {runs} interleaved runs (ms): " + ", ".
     f"{n} {statistics.median(v):.1f}" for n, v in startup.items()))
 ratios_x = [m / x for m, x in zip(startup["mirelo"], startup["xclock"])]
 ratios_b = [m / b for m, b in zip(startup["mirelo"], startup["bare Qt"])]
+ratios_m = [m / b for m, b in zip(startup["mirelo"], startup["bare Qt + menu bar"])]
 print(f"  per-run ratio mirelo/xclock {statistics.median(ratios_x):.2f} (goal <= 0.9), "
-      f"mirelo/bare Qt {statistics.median(ratios_b):.2f} (goal <= 1.3)")
+      f"mirelo/bare Qt {statistics.median(ratios_b):.2f} (goal <= 1.3), "
+      f"mirelo/bare Qt + menu bar {statistics.median(ratios_m):.2f}")
+# What a load of the sound library at the first sound would take off the start, at most: SDL2
+# and the libraries it brings, loaded into a fresh interpreter (the clock has some of them
+# loaded anyway).
+probe = ("import ctypes, time; t = time.perf_counter(); ctypes.CDLL('libSDL2-2.0.so.0', "
+         "mode=ctypes.RTLD_GLOBAL); print((time.perf_counter() - t) * 1000)")
+loads = []
+for _ in range(runs):
+    out = subprocess.run([sys.executable, "-c", probe], capture_output=True, text=True)
+    if out.returncode == 0:
+        loads.append(float(out.stdout))
+if loads:
+    print(f"  loading SDL2 and its libraries into a fresh process (at most what a load at the "
+          f"first sound saves): "
+          f"{statistics.median(loads):.1f} ms (median of {len(loads)})")
