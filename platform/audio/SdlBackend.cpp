@@ -17,6 +17,7 @@
 #include <optional>
 #include <span>
 #include <thread>
+#include <utility>
 #include <vector>
 
 namespace mirelo::audio::sdl {
@@ -28,8 +29,15 @@ using std::chrono::milliseconds;
 
 constexpr int WantedFrequency = 44100;
 constexpr Uint8 WantedChannels = 2;
-// About 6 ms at 44.1 kHz: the longest wait for the device to take a new sound.
-constexpr Uint16 WantedBufferFrames = 256;
+// About 46 ms at 44.1 kHz. The device wakes the program once a buffer, so a long buffer costs
+// little; a new sound does not wait for the next buffer, since it starts on a device of its own.
+constexpr Uint16 WantedBufferFrames = 2048;
+// Sounds that follow each other quickly get devices with a short buffer (about 6 ms), which close
+// at once: closing a device waits for three of its buffers.
+constexpr Uint16 ShortBufferFrames = 256;
+constexpr milliseconds QuickSuccession{500};
+// Devices of earlier sounds being closed at one time, at most.
+constexpr int MostClosing = 12;
 constexpr std::size_t FeedBytes = 16 * 1024; // the most source bytes converted in one step
 // Room for two of the largest files the backend reads.
 constexpr std::size_t CachedBytes = 2 * MaxSoundFileBytes;
@@ -94,9 +102,19 @@ struct CachedSound {
     }
 };
 
-// The sound the device is playing. SDL's audio thread moves it on under State::voiceMutex.
+struct State;
+
+// One opened device, the userdata of its audio thread.
+struct Output {
+    State* state = nullptr;
+    SDL_AudioDeviceID id = 0;
+    SDL_AudioSpec spec{};
+};
+
+// The sound a device is playing. SDL's audio thread moves it on under State::voiceMutex.
 struct Voice {
     std::uint64_t serial = 0;
+    const Output* output = nullptr; // the device it plays on; any other one writes silence
     std::shared_ptr<const Sound> sound;
     StreamPtr stream;                       // converting as the device asks, or
     std::shared_ptr<const Converted> ready; // converted before
@@ -131,13 +149,26 @@ struct State {
 
     // The player's own.
     bool subsystemUp = false;
-    SDL_AudioDeviceID device = 0;
-    SDL_AudioSpec spec{};
+    SDL_AudioDeviceID device = 0; // the device of the latest sound
+    SDL_AudioSpec spec{};         // ... as it was opened
+    std::unique_ptr<Output> output;
+    Clock::time_point lastOpen;
+
+    // Closing a device waits for its audio thread to end, which takes up to three buffers: a
+    // thread of its own closes the devices of sounds that ended or were replaced, so that no
+    // request waits for that.
+    std::mutex closeMutex;
+    std::condition_variable closeSignal;
+    std::deque<std::unique_ptr<Output>> toClose;
+    int closing = 0; // devices waiting to be closed or being closed
+    bool closersEnding = false;
+    std::vector<std::thread> closers; // the player's own
     std::uint64_t nextSerial = 1;
     std::uint64_t playing = 0;     // the voice switched in last; 0 for none
     std::int64_t quietSinceNs = 0; // when the player switched to no voice
     Clock::time_point expectedEnd;
     std::uint64_t holding = 0; // the synchronous voice the later requests wait for
+    bool heldOut = false;      // ... has been heard to its end, on the device still open
     Clock::time_point holdDeadline;
     std::deque<std::shared_ptr<CachedSound>> cache; // most recent first
     std::size_t cachedBytes = 0;
@@ -191,18 +222,20 @@ void Record(Voice& voice, const Uint8* bytes, int count) {
 // Runs on SDL's audio thread, which holds the device lock; the player never calls SDL's device
 // functions while holding State::voiceMutex.
 void FillDevice(void* userdata, Uint8* out, int length) {
-    State& state = *static_cast<State*>(userdata);
+    Output& output = *static_cast<Output*>(userdata);
+    State& state = *output.state;
+    const SDL_AudioSpec& spec = output.spec;
     int got = 0;
     {
         std::lock_guard lock(state.voiceMutex);
         Voice& voice = state.voice;
-        const bool sounding = voice.stream || voice.ready;
+        const bool sounding = (voice.stream || voice.ready) && voice.output == &output;
         if (sounding && voice.handedOut && !voice.finished) {
             voice.finished = true;
             state.finishedAtNs = NowNs();
             state.finishedSerial = voice.serial;
         }
-        if (voice.ready && !voice.handedOut) {
+        if (sounding && voice.ready && !voice.handedOut) {
             const std::vector<Uint8>& bytes = voice.ready->bytes;
             const std::size_t count = std::min(std::size_t(length), bytes.size() - voice.fed);
             std::memcpy(out, bytes.data() + voice.fed, count);
@@ -210,7 +243,7 @@ void FillDevice(void* userdata, Uint8* out, int length) {
             got = int(count);
             voice.handedOut = voice.fed == bytes.size();
         }
-        while (voice.stream && !voice.handedOut && got < length) {
+        while (sounding && voice.stream && !voice.handedOut && got < length) {
             const int n = SDL_AudioStreamGet(voice.stream.get(), out + got, length - got);
             if (n > 0) {
                 Record(voice, out + got, n);
@@ -219,9 +252,8 @@ void FillDevice(void* userdata, Uint8* out, int length) {
                 voice.recordingLost = true;
                 voice.handedOut = true;
             } else if (voice.fed < voice.sound->samples.size()) {
-                const std::size_t count =
-                    std::min(SourceBytesFor(*voice.sound, state.spec, length - got),
-                             voice.sound->samples.size() - voice.fed);
+                const std::size_t count = std::min(SourceBytesFor(*voice.sound, spec, length - got),
+                                                   voice.sound->samples.size() - voice.fed);
                 if (SDL_AudioStreamPut(voice.stream.get(), voice.sound->samples.data() + voice.fed,
                                        int(count)) < 0) {
                     voice.recordingLost = true;
@@ -237,9 +269,9 @@ void FillDevice(void* userdata, Uint8* out, int length) {
             }
         }
     }
-    const int frameBytes = SDL_AUDIO_BITSIZE(state.spec.format) / 8 * state.spec.channels;
+    const int frameBytes = SDL_AUDIO_BITSIZE(spec.format) / 8 * spec.channels;
     state.framesHanded += std::uint64_t(got / frameBytes);
-    if (got < length) std::memset(out + got, state.spec.silence, std::size_t(length - got));
+    if (got < length) std::memset(out + got, spec.silence, std::size_t(length - got));
 }
 
 void Evict(State& state) {
@@ -263,7 +295,7 @@ void KeepRecording(State& state, Voice& old) {
 
 // Swaps in the next voice (none when it has no sound); the old one is freed outside the lock.
 std::uint64_t Switch(State& state, Voice next = {}) {
-    if (next.sound) next.serial = state.nextSerial++;
+    if (next.sound) next.serial = state.nextSerial++, next.output = state.output.get();
     const std::uint64_t serial = next.serial;
     {
         std::lock_guard lock(state.voiceMutex);
@@ -275,12 +307,81 @@ std::uint64_t Switch(State& state, Voice next = {}) {
     return serial;
 }
 
+// How long the samples handed to the device last: the device plays them after it was given them.
+milliseconds BufferTime(const SDL_AudioSpec& spec) {
+    return milliseconds(1000 * spec.samples / spec.freq + 1);
+}
+
+// When the device has played the voice out; empty while it is still playing.
+std::optional<Clock::time_point> FinishedAt(const State& state, std::uint64_t serial) {
+    if (state.finishedSerial != serial) return std::nullopt;
+    return FromNs(state.finishedAtNs);
+}
+
+// Since when the device has had nothing to play; empty while it is playing.
+std::optional<Clock::time_point> QuietSince(const State& state) {
+    return state.playing ? FinishedAt(state, state.playing) : FromNs(state.quietSinceNs);
+}
+
 void CloseDevice(State& state) {
     SDL_CloseAudioDevice(state.device); // waits for SDL's audio thread: no callback after this
     state.device = 0;
+    state.output.reset();
     Switch(state);
     std::lock_guard lock(state.statusMutex);
     state.status.open = false;
+}
+
+void RunCloser(State& state) {
+    std::unique_lock lock(state.closeMutex);
+    while (true) {
+        state.closeSignal.wait(lock, [&] { return state.closersEnding || !state.toClose.empty(); });
+        if (state.toClose.empty()) return;
+        std::unique_ptr<Output> output = std::move(state.toClose.front());
+        state.toClose.pop_front();
+        lock.unlock();
+        SDL_CloseAudioDevice(output->id);
+        output.reset();
+        lock.lock();
+        --state.closing;
+    }
+}
+
+// Whether the device of the latest sound can be retired now: requests faster than devices
+// close play on the device that is open.
+bool CanRetire(State& state) {
+    std::lock_guard lock(state.closeMutex);
+    return state.closing < MostClosing;
+}
+
+// The device of the latest sound is closed by the closer; the voice on it, if any, was
+// switched away, and its audio thread writes nothing once the close has begun.
+void Retire(State& state) {
+    {
+        std::lock_guard lock(state.closeMutex);
+        state.toClose.push_back(std::move(state.output));
+        ++state.closing;
+        if (state.closers.size() < std::size_t(state.closing))
+            state.closers.emplace_back(RunCloser, std::ref(state));
+    }
+    state.closeSignal.notify_all();
+    state.device = 0;
+    std::lock_guard lock(state.statusMutex);
+    state.status.open = false;
+}
+
+// Returns once every retired device is closed.
+void CloseAllRetired(State& state) {
+    if (state.closers.empty()) return;
+    {
+        std::lock_guard lock(state.closeMutex);
+        state.closersEnding = true;
+    }
+    state.closeSignal.notify_all();
+    for (std::thread& closer : state.closers)
+        closer.join();
+    state.closers.clear();
+    state.closersEnding = false;
 }
 
 bool Failed(State& state) {
@@ -293,12 +394,30 @@ bool FailedLately(const State& state) {
     return failed && NowNs() - failed < state.retryAfterMs * 1'000'000;
 }
 
-// Opens the device when it is not open (a device that went away, as when a sound server stops,
-// is closed first), unless the last try failed lately.
+SDL_AudioSpec WantedSpec() {
+    SDL_AudioSpec want{};
+    want.freq = WantedFrequency;
+    want.format = AUDIO_S16SYS;
+    want.channels = WantedChannels;
+    want.samples = WantedBufferFrames;
+    want.callback = FillDevice;
+    return want;
+}
+
+bool SameFormat(const SDL_AudioSpec& a, const SDL_AudioSpec& b) {
+    return a.freq == b.freq && a.format == b.format && a.channels == b.channels;
+}
+
+// Opens a device for the next sound, paused: a new sound need not wait for the next buffer of
+// the device before, which is retired. Nothing is opened while the last try failed lately.
 bool OpenDevice(State& state) {
-    if (state.device) {
-        if (SDL_GetAudioDeviceStatus(state.device) != SDL_AUDIO_STOPPED) return true;
+    if (state.device && std::exchange(state.heldOut, false)) {
+        // The sounds after a synchronous one follow it, they do not overlap it.
         CloseDevice(state);
+    } else if (state.device) {
+        if (SDL_GetAudioDeviceStatus(state.device) != SDL_AUDIO_STOPPED && !CanRetire(state))
+            return true;
+        Retire(state);
     }
     if (FailedLately(state)) return false;
     if (!state.subsystemUp) {
@@ -308,24 +427,32 @@ bool OpenDevice(State& state) {
         if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return Failed(state);
         state.subsystemUp = true;
     }
-    SDL_AudioSpec want{};
-    want.freq = WantedFrequency;
-    want.format = AUDIO_S16SYS;
-    want.channels = WantedChannels;
-    want.samples = WantedBufferFrames;
-    want.callback = FillDevice;
-    want.userdata = &state;
-    state.device =
-        SDL_OpenAudioDevice(nullptr, 0, &want, &state.spec,
-                            SDL_AUDIO_ALLOW_FREQUENCY_CHANGE | SDL_AUDIO_ALLOW_CHANNELS_CHANGE |
-                                SDL_AUDIO_ALLOW_SAMPLES_CHANGE);
-    if (!state.device) {
+    auto output = std::make_unique<Output>();
+    output->state = &state;
+    SDL_AudioSpec want = WantedSpec();
+    const auto now = Clock::now();
+    if (now - state.lastOpen < QuickSuccession) want.samples = ShortBufferFrames;
+    state.lastOpen = now;
+    want.userdata = output.get();
+    constexpr int changes = SDL_AUDIO_ALLOW_FREQUENCY_CHANGE | SDL_AUDIO_ALLOW_CHANNELS_CHANGE |
+                            SDL_AUDIO_ALLOW_SAMPLES_CHANGE;
+    output->id = SDL_OpenAudioDevice(nullptr, 0, &want, &output->spec, changes);
+    if (!output->id && !state.closers.empty()) {
+        // Some outputs take one stream at a time.
+        CloseAllRetired(state);
+        output->id = SDL_OpenAudioDevice(nullptr, 0, &want, &output->spec, changes);
+    }
+    if (!output->id) {
         // The next try starts from the drivers again: the one that failed may be back by then,
         // or another one may serve.
+        CloseAllRetired(state);
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
         state.subsystemUp = false;
         return Failed(state);
     }
+    state.device = output->id;
+    state.spec = output->spec;
+    state.output = std::move(output);
     state.failedAtNs = 0;
     state.quietSinceNs = NowNs();
     {
@@ -336,7 +463,6 @@ bool OpenDevice(State& state) {
         state.status.bufferFrames = state.spec.samples;
         ++state.status.opens;
     }
-    SDL_PauseAudioDevice(state.device, 0);
     return true;
 }
 
@@ -398,33 +524,32 @@ std::shared_ptr<CachedSound> LoadSound(State& state, const SoundFile& file) {
     return entry;
 }
 
-StreamPtr MakeStream(const State& state, const Sound& sound) {
-    return StreamPtr(SDL_NewAudioStream(sound.format, sound.channels, sound.frequency,
-                                        state.spec.format, state.spec.channels, state.spec.freq));
+StreamPtr MakeStream(const SDL_AudioSpec& spec, const Sound& sound) {
+    return StreamPtr(SDL_NewAudioStream(sound.format, sound.channels, sound.frequency, spec.format,
+                                        spec.channels, spec.freq));
 }
 
 // The voice for a sound: from its sound in the device's format when the cache has it, else
 // converted as the device asks, and kept as it is converted when it is short enough.
-Voice MakeVoice(const State& state, std::shared_ptr<const Sound> sound,
+Voice MakeVoice(const SDL_AudioSpec& spec, std::shared_ptr<const Sound> sound,
                 const std::shared_ptr<CachedSound>& entry) {
     Voice voice;
-    if (entry && entry->converted && entry->converted->Fits(state.spec)) {
+    if (entry && entry->converted && entry->converted->Fits(spec)) {
         voice.ready = entry->converted;
     } else {
-        voice.stream = MakeStream(state, *sound);
+        voice.stream = MakeStream(spec, *sound);
         if (!voice.stream) return {};
         const std::size_t frames = sound->samples.size() / sound->FrameBytes();
         const std::size_t outFrameBytes =
-            std::size_t(SDL_AUDIO_BITSIZE(state.spec.format) / 8) * state.spec.channels;
+            std::size_t(SDL_AUDIO_BITSIZE(spec.format) / 8) * spec.channels;
         // The resampler may give a few frames more than the rates alone say.
         const std::size_t room =
-            (frames * std::size_t(state.spec.freq) / std::size_t(sound->frequency) + 256) *
-            outFrameBytes;
+            (frames * std::size_t(spec.freq) / std::size_t(sound->frequency) + 256) * outFrameBytes;
         if (entry && room <= MostConvertedBytes) {
             voice.recording = std::make_shared<Converted>();
-            voice.recording->frequency = state.spec.freq;
-            voice.recording->channels = state.spec.channels;
-            voice.recording->format = state.spec.format;
+            voice.recording->frequency = spec.freq;
+            voice.recording->channels = spec.channels;
+            voice.recording->format = spec.format;
             voice.recording->bytes.reserve(room);
             voice.recordFor = entry;
         }
@@ -449,14 +574,25 @@ void Take(State& state, const Request& request) {
         Switch(state);
         return;
     }
-    if (!OpenDevice(state)) return;
     // The voice before this one may have left its converted sound to the cache.
     Switch(state);
-    Voice voice = MakeVoice(state, sound, entry);
-    if (!voice.sound && withDefault) voice = MakeVoice(state, DefaultSound(state), nullptr);
+    // The voice is made for the format the device had last time before a device is opened, so
+    // that the device starts at once: an audio thread that finds its device still paused writes
+    // a whole buffer of silence first.
+    const SDL_AudioSpec expected = state.spec.freq ? state.spec : WantedSpec();
+    auto makeVoice = [&](const SDL_AudioSpec& spec) {
+        Voice made = MakeVoice(spec, sound, entry);
+        if (!made.sound && withDefault) made = MakeVoice(spec, DefaultSound(state), nullptr);
+        return made;
+    };
+    Voice voice = makeVoice(expected);
     if (!voice.sound) return;
-    const auto seconds = std::chrono::duration<double>(voice.sound->Seconds());
-    const std::uint64_t serial = Switch(state, std::move(voice));
+    if (!OpenDevice(state)) return;
+    if (!SameFormat(state.spec, expected)) voice = makeVoice(state.spec);
+    const auto seconds = std::chrono::duration<double>(voice.sound ? voice.sound->Seconds() : 0);
+    const std::uint64_t serial = voice.sound ? Switch(state, std::move(voice)) : 0;
+    SDL_PauseAudioDevice(state.device, 0);
+    if (!serial) return;
     const auto now = Clock::now();
     state.expectedEnd = now + std::chrono::duration_cast<Clock::duration>(seconds);
     if (!(request.flags & SND_ASYNC)) {
@@ -465,17 +601,6 @@ void Take(State& state, const Request& request) {
         state.holdDeadline =
             now + milliseconds(2000) + std::chrono::duration_cast<Clock::duration>(2 * seconds);
     }
-}
-
-// How long the samples handed to the device last: the device plays them after it was given them.
-milliseconds BufferTime(const SDL_AudioSpec& spec) {
-    return milliseconds(1000 * spec.samples / spec.freq + 1);
-}
-
-// When the device has played the voice out; empty while it is still playing.
-std::optional<Clock::time_point> FinishedAt(const State& state, std::uint64_t serial) {
-    if (state.finishedSerial != serial) return std::nullopt;
-    return FromNs(state.finishedAtNs);
 }
 
 // Whether the synchronous sound has been heard (its last samples and then the device's own
@@ -501,7 +626,7 @@ void RunPlayer(State& state) {
             if (const auto next = HoldEndsAt(state))
                 state.requestSignal.wait_until(lock, *next);
             else
-                state.holding = 0;
+                state.holding = 0, state.heldOut = !state.cut;
             continue;
         }
         if (!state.requests.empty()) {
@@ -530,8 +655,7 @@ void RunPlayer(State& state) {
         // wakes the program every buffer to write silence, which costs more than opening it again
         // for the next sound.
         const auto now = Clock::now();
-        auto quiet = state.playing ? FinishedAt(state, state.playing)
-                                   : std::optional(FromNs(state.quietSinceNs));
+        auto quiet = QuietSince(state);
         // A device that stalled or went away does not play the sound out.
         if (!quiet && (now > state.expectedEnd + StallLimit ||
                        SDL_GetAudioDeviceStatus(state.device) == SDL_AUDIO_STOPPED))
@@ -540,7 +664,9 @@ void RunPlayer(State& state) {
             quiet ? *quiet + BufferTime(state.spec) + milliseconds(state.idleCloseMs.load()) : now;
         if (quiet && now >= closeAt) {
             lock.unlock();
-            CloseDevice(state);
+            Switch(state);
+            Retire(state);
+            state.heldOut = false;
             lock.lock();
         } else {
             state.requestSignal.wait_until(
@@ -558,6 +684,7 @@ State::~State() {
     requestSignal.notify_all();
     if (player.joinable()) player.join();
     if (device) CloseDevice(*this);
+    CloseAllRetired(*this);
     if (subsystemUp) SDL_QuitSubSystem(SDL_INIT_AUDIO);
 }
 

@@ -5,14 +5,16 @@
 // waits for decoding, conversion or the device. Requests play in the order made: a synchronous
 // sound plays to its end before any later request starts, an asynchronous one is ended by the
 // next request; a request that would be ended before it starts is dropped. Decoded files are
-// kept, one per version of a file, within a memory budget. The audio subsystem and the default
-// output device are opened at the first sound to play, never at start-up (SDL's signal handlers
-// stay off); the device is closed once its last sound has been heard and opened again at the
-// next request (an open device with nothing to play still wakes up at every buffer); one that
-// failed to open or went away is tried again at the first request
-// a few seconds later. Samples are converted to the device's format as the device asks for them
-// (SDL_AudioStream), never much more than it asked for. A synthesised default sound.
-// Lacks: SND_LOOP, SND_MEMORY and the other flags the system does not use; mixing sounds.
+// kept, one per version of a file, within a memory budget. The audio subsystem is started at the
+// first sound to play, never at start-up (SDL's signal handlers stay off). Each sound opens the
+// default output device for itself, with a long buffer (the device wakes the program once a
+// buffer) that the new sound need not wait for; the device of the sound before, or of the last
+// one once it has been heard, is closed by a thread of its own (a close waits for three
+// buffers). Sounds in quick succession get short buffers. A device that failed to open is tried
+// again at the first request a few seconds later. Samples are converted to the device's format as
+// the device asks for them (SDL_AudioStream), never much more than it asked for. A synthesised
+// default sound. Lacks: SND_LOOP, SND_MEMORY and the other flags the system does not use; mixing
+// sounds.
 #pragma once
 
 #include "platform/kernel/WinDef.h"
@@ -28,13 +30,13 @@ void StopSound();
 
 // What the device is doing, for tests and benchmarks.
 struct DeviceStatus {
-    bool open = false;
+    bool open = false; // a device holds the latest sound
     int frequency = 0;
     int channels = 0;               // samples are 16-bit signed, native byte order
     int bufferFrames = 0;           // the device's own buffer
     std::uint64_t framesHanded = 0; // frames of sound (not silence) given to the device so far
     std::uint64_t decodes = 0;      // files read and decoded so far
-    std::uint64_t opens = 0;        // times the device was opened
+    std::uint64_t opens = 0;        // devices opened
 };
 DeviceStatus Status();
 

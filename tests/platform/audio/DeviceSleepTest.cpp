@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
@@ -41,10 +42,10 @@ TEST(DeviceSleepTest, TheDeviceClosesOnceItsSoundHasBeenHeard) {
     for (std::size_t at = 0; at + frameBytes <= bytes.size(); at += frameBytes)
         if (bytes[at] || bytes[at + 1]) lastSounding = at / frameBytes + 1;
     ASSERT_GE(lastSounding, std::size_t(0.1 * 44100));
-    // The buffer that held the sound's end, the one the device asked for next, and a few for a
-    // player thread that is slow to wake; a device that waited a second would write 170.
+    // The buffer that held the sound's end, the one the device asked for next and one more,
+    // about 0.15 s at the device's pace; a device that waited a second would write over 1 s.
     const std::size_t silenceAfter = bytes.size() / frameBytes - lastSounding;
-    EXPECT_LT(silenceAfter, 30 * bufferFrames);
+    EXPECT_LT(silenceAfter, std::max(std::size_t(0.5 * 44100), 6 * bufferFrames));
     std::filesystem::remove_all(dir);
 }
 

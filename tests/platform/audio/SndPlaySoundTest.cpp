@@ -1,4 +1,6 @@
-// The real SDL path, on SDL's disk driver: what the device is given lands in a file we read.
+// The real SDL path, on SDL's disk driver: what the devices are given lands in a file we read.
+// Each sound opens a device of its own, and the disk driver starts its file afresh at each open,
+// so the devices write into a FIFO that a thread of the test copies to the end of that file.
 #include "platform/audio/SndPlaySound.h"
 #include "platform/audio/SdlBackend.h"
 #include "tests/platform/audio/WavFixture.h"
@@ -6,12 +8,15 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
+#include <csignal>
 #include <cstdlib>
 #include <fcntl.h>
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <poll.h>
 #include <sys/stat.h>
 #include <thread>
 #include <unistd.h>
@@ -31,14 +36,43 @@ class SndPlaySoundTest : public ::testing::Test {
     static void SetUpTestSuite() {
         char pattern[] = "/tmp/mirelo-audio-XXXXXX";
         dir = mkdtemp(pattern);
-        // Read by SDL when the first sound opens the device.
+        ASSERT_EQ(mkfifo((dir + "/device.fifo").c_str(), 0600), 0);
+        // The devices still open when the copying ends, at the end of the tests, write in vain.
+        signal(SIGPIPE, SIG_IGN);
+        copying = true;
+        copier = std::thread(CopyDeviceOutput, dir + "/device.fifo", dir + "/" + deviceFile);
+        // Read by SDL at each open of a device.
         setenv("SDL_AUDIODRIVER", "disk", 1);
-        setenv("SDL_DISKAUDIOFILE", (dir + "/" + deviceFile).c_str(), 1);
+        UseDeviceFifo();
         setenv("SDL_DISKAUDIODELAY", "5", 1); // a buffer every 5 ms: faster than life
         // The device stays open between the steps of a test, so that its file keeps growing.
         sdl::SetDeviceTimes(std::chrono::hours(1), std::chrono::seconds(3));
     }
-    static void TearDownTestSuite() { fs::remove_all(dir); }
+    static void TearDownTestSuite() {
+        copying = false;
+        copier.join();
+        fs::remove_all(dir);
+    }
+
+    static void UseDeviceFifo() {
+        deviceFile = "device.raw";
+        setenv("SDL_DISKAUDIOFILE", (dir + "/device.fifo").c_str(), 1);
+    }
+    // Open for writing too, so that neither a device's open nor this thread's reads wait for the
+    // other side, and a device that closes is no end of file.
+    static void CopyDeviceOutput(const std::string& fifo, const std::string& file) {
+        const int in = open(fifo.c_str(), O_RDWR);
+        const int out = open(file.c_str(), O_WRONLY | O_APPEND | O_CREAT, 0600);
+        std::vector<char> buffer(1 << 16);
+        while (copying) {
+            pollfd ready{in, POLLIN, 0};
+            if (poll(&ready, 1, 10) <= 0) continue;
+            const ssize_t n = read(in, buffer.data(), buffer.size());
+            if (n > 0 && write(out, buffer.data(), std::size_t(n)) != n) break;
+        }
+        close(in);
+        close(out);
+    }
 
     static std::string Path(const std::string& name) { return dir + "/" + name; }
     static std::string Sound(const std::string& name, const std::string& bytes) {
@@ -83,6 +117,7 @@ class SndPlaySoundTest : public ::testing::Test {
 
     // The first channel of every frame the device was given from `from` on.
     static std::vector<std::int16_t> Output(std::uintmax_t from) {
+        if (FrameBytes()) from -= from % FrameBytes();
         std::ifstream in(dir + "/" + deviceFile, std::ios::binary);
         in.seekg(std::streamoff(from));
         std::string bytes((std::istreambuf_iterator<char>(in)), {});
@@ -103,7 +138,9 @@ class SndPlaySoundTest : public ::testing::Test {
     }
 
     static inline std::string dir;
-    static inline std::string deviceFile = "device.raw"; // where the disk driver writes, in dir
+    static inline std::string deviceFile = "device.raw"; // what the devices wrote, in dir
+    static inline std::thread copier;
+    static inline std::atomic<bool> copying{true};
 };
 
 // The device runs at the rate it was asked for on the disk driver, so frames can be counted.
@@ -179,6 +216,22 @@ TEST_F(SndPlaySoundTest, ANewRequestCutsTheSoundPlaying) {
         const std::size_t afterA = std::size_t(lastA - out.rbegin());
         EXPECT_GT(afterA, std::size_t(sdl::Status().bufferFrames) * 10);
     }
+}
+
+// Each sound starts on a device of its own while the one before closes; sounds faster than
+// devices close share the device open, and none is lost for want of a device.
+TEST_F(SndPlaySoundTest, SoundsInQuickSuccessionAllPlay) {
+    const std::string a = Sound("a.wav", ConstantWav(LevelA, 0.05));
+    const std::string b = Sound("b.wav", ConstantWav(LevelB, 0.1));
+    const std::uintmax_t from = Settle();
+    for (int i = 0; i < 40; ++i) {
+        ASSERT_TRUE(sndPlaySound(a.c_str(), SND_ASYNC | SND_NODEFAULT));
+        sdl::WaitForRequests();
+    }
+    ASSERT_TRUE(sndPlaySound(b.c_str(), SND_SYNC | SND_NODEFAULT));
+    WaitUntil([&] { return Count(Output(from), LevelB) >= std::size_t(0.1 * 44100); });
+    EXPECT_EQ(Count(Output(from), LevelB), std::size_t(0.1 * 44100));
+    EXPECT_GT(Count(Output(from), LevelA), 0u);
 }
 
 TEST_F(SndPlaySoundTest, NoPlayableFileGivesSilenceOrTheDefaultSound) {
@@ -356,8 +409,7 @@ class DeviceLifeTest : public SndPlaySoundTest {
   protected:
     void TearDown() override {
         sndPlaySound(nullptr, 0);
-        deviceFile = "device.raw";
-        setenv("SDL_DISKAUDIOFILE", (dir + "/" + deviceFile).c_str(), 1);
+        UseDeviceFifo();
         sdl::SetDeviceTimes(std::chrono::hours(1), std::chrono::seconds(3));
     }
 };
@@ -373,10 +425,11 @@ TEST_F(DeviceLifeTest, TheDeviceSleepsWhenQuietAndWakesForTheNextSound) {
     WaitUntil([] { return !sdl::Status().open; });
     ASSERT_FALSE(sdl::Status().open);
     const std::uint64_t opens = sdl::Status().opens;
+    const std::uintmax_t from = DeviceBytes();
     ASSERT_TRUE(sndPlaySound(a.c_str(), SND_ASYNC | SND_NODEFAULT));
-    sdl::WaitForRequests(); // the file starts afresh when the device opens
-    WaitUntil([] { return Count(Output(0), LevelA) >= std::size_t(0.1 * 44100); });
-    EXPECT_EQ(Count(Output(0), LevelA), std::size_t(0.1 * 44100));
+    sdl::WaitForRequests();
+    WaitUntil([&] { return Count(Output(from), LevelA) >= std::size_t(0.1 * 44100); });
+    EXPECT_EQ(Count(Output(from), LevelA), std::size_t(0.1 * 44100));
     EXPECT_EQ(sdl::Status().opens, opens + 1);
 }
 
