@@ -6,8 +6,9 @@
 # alive from second 10 to second 50 of a minute, when no minute chime plays (a thread that starts
 # and ends in between, as the device thread of one sound, is not seen). The kernel counts CPU
 # in steps of 10 ms, so each kind runs on CLOCKS clocks and the figure is their mean. The clocks
-# have a session bus of their own, as on a desktop (SESSION_BUS=0: none; SDL then tries to start
-# one at every device it opens, to raise its audio thread's priority, which costs a fork).
+# are measured from the minute after their first sound, and have a session bus of their own, as
+# on a desktop (SESSION_BUS=0: none; SDL then tries to start one at every device it opens, to
+# raise its audio thread's priority, which costs a fork).
 #   benchmarks/sound_cpu.sh [build-dir]        CPU_SECONDS (180), CLOCKS (4), SESSION_BUS (1)
 source "$(dirname "$0")/sound_lib.sh"
 build=${1:-$root/build}
@@ -53,7 +54,9 @@ minute=$(start minute '[Chimes]\nMinute=minute.wav\nMinuteEnable=1\n')
 second=$(start second '[Chimes]\nSecond=tick.wav\nSecondEnable=1\n')
 read -ra clock_pids <<<"$off $minute $second"
 pids=("${clock_pids[@]}" "${pids[@]}")
-sleep 3
+# From 5 s past the next minute: the first sound's work done once (the sound subsystem, the file
+# decoded and converted) is behind, and each minute that follows costs the same.
+sleep $((65 - $(date +%-S)))
 declare -A cpu0
 for name in off minute second; do cpu0[$name]=$(cpu_ticks "${!name}"); done
 sleep "$seconds"
