@@ -8,7 +8,8 @@
 #include <cstdint>
 
 constexpr int CaptionSize = 20; // 19 bytes of text and the terminator
-constexpr int FontNameSize = 30;
+// Room for every face name the font record holds: the font dialog offers them all.
+constexpr int FontNameSize = LF_FACESIZE;
 
 struct TVisualSettings {
     // Reads the sections Visual, HandColor, MinuteColor, HourColor and Font of mirelo.ini.
