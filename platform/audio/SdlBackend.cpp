@@ -1,4 +1,5 @@
 #include "platform/audio/SdlBackend.h"
+#include "platform/audio/SdlModule.h"
 
 #include "platform/audio/DefaultTone.h"
 #include "platform/audio/SndPlaySound.h"
@@ -702,9 +703,7 @@ void Queue(State& state, Request request) {
     state.requestSignal.notify_all();
 }
 
-} // namespace
-
-BOOL PlaySound(const char* name, UINT flags) {
+BOOL Play(const char* name, UINT flags) {
     State& state = GetState();
     if (FailedLately(state)) return FALSE;
     Request request;
@@ -721,7 +720,7 @@ BOOL PlaySound(const char* name, UINT flags) {
     return sounds ? TRUE : FALSE;
 }
 
-void StopSound() {
+void Stop() {
     State& state = GetState();
     {
         std::lock_guard lock(state.requestMutex);
@@ -735,7 +734,7 @@ void StopSound() {
     state.requestSignal.notify_all();
 }
 
-DeviceStatus Status() {
+DeviceStatus CurrentStatus() {
     State& state = GetState();
     DeviceStatus status;
     {
@@ -747,17 +746,23 @@ DeviceStatus Status() {
     return status;
 }
 
-void WaitForRequests() {
+void WaitTaken() {
     State& state = GetState();
     std::unique_lock lock(state.requestMutex);
     state.takenSignal.wait(lock, [&] { return state.requests.empty() && !state.busy; });
 }
 
-void SetDeviceTimes(milliseconds idleClose, milliseconds retryAfter) {
+void SetTimes(milliseconds idleClose, milliseconds retryAfter) {
     State& state = GetState();
     state.idleCloseMs = idleClose.count();
     state.retryAfterMs = retryAfter.count();
     state.requestSignal.notify_all();
 }
+
+} // namespace
+
+// The module's one visible symbol, which the program looks up by name.
+extern "C" __attribute__((visibility("default")))
+const ModuleTable mirelo_sdl_module{ModuleVersion, Play, Stop, CurrentStatus, WaitTaken, SetTimes};
 
 } // namespace mirelo::audio::sdl

@@ -15,6 +15,10 @@
 // the device asks for them (SDL_AudioStream), never much more than it asked for. A synthesised
 // default sound. Lacks: SND_LOOP, SND_MEMORY and the other flags the system does not use; mixing
 // sounds.
+//
+// The backend is a module of its own (SdlModule.h), loaded at the first sound so that a clock
+// that plays none never loads SDL; without the module every sound is silent, as without a
+// device.
 #pragma once
 
 #include "platform/kernel/WinDef.h"

@@ -41,6 +41,9 @@ while IFS= read -r page; do must+=("./usr/share/mirelo/${page#./}"); done < \
 for path in "${must[@]}"; do
   grep -qxF "$path" <<<"$paths" || fail "the package lacks $path"
 done
+# The sound module, where the program looks for it; the program itself loads SDL only through it.
+module=$(grep -xE '\./usr/lib/(.+/)?mirelo/libmirelo_sdl\.so' <<<"$paths") ||
+  fail "the package lacks the sound module"
 grep -v '^\./usr/' <<<"$paths" | grep -v '^\./$' && fail "files outside /usr"
 awk '$2 != "root/root"' "$dir/list" | grep . && fail "files not owned by root"
 awk '$1 !~ /^(drwxr-xr-x|-rw-r--r--)$/ && $6 != "./usr/bin/mirelo"' "$dir/list" | grep . &&
@@ -49,6 +52,8 @@ grep -q '^-rwxr-xr-x .* \./usr/bin/mirelo$' "$dir/list" || fail "the program is 
 
 dpkg-deb -x "$deb" "$dir/x"
 readelf -S "$dir/x/usr/bin/mirelo" | grep -q '\.debug_' && fail "the program is not stripped"
+readelf -d "$dir/x/usr/bin/mirelo" | grep -q 'NEEDED.*libSDL2' && fail "the program links SDL2 at exec"
+grep -qaF "../${module#./usr/}" "$dir/x/usr/bin/mirelo" || fail "the program does not look for $module"
 desktop-file-validate "$dir/x/usr/share/applications/mirelo.desktop" ||
   fail "the desktop entry is not valid"
 metainfo="$dir/x/usr/share/metainfo/org.mirelo.Mirelo.metainfo.xml"
