@@ -53,7 +53,7 @@ grep -q '^-rwxr-xr-x .* \./usr/bin/mirelo$' "$dir/list" || fail "the program is 
 dpkg-deb -x "$deb" "$dir/x"
 readelf -S "$dir/x/usr/bin/mirelo" | grep -q '\.debug_' && fail "the program is not stripped"
 readelf -d "$dir/x/usr/bin/mirelo" | grep -q 'NEEDED.*libSDL2' && fail "the program links SDL2 at exec"
-grep -qaF "../${module#./usr/}" "$dir/x/usr/bin/mirelo" || fail "the program does not look for $module"
+readelf --dyn-syms -W "$dir/x/$module" | grep -qw mirelo_sdl_module || fail "$module has no table"
 desktop-file-validate "$dir/x/usr/share/applications/mirelo.desktop" ||
   fail "the desktop entry is not valid"
 metainfo="$dir/x/usr/share/metainfo/org.mirelo.Mirelo.metainfo.xml"
