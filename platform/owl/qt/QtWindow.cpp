@@ -5,6 +5,7 @@
 #include "Presenter.h"
 #include "QtPlatform.h"
 #include "SecondTimer.h"
+#include "X11.h"
 #include "X11Names.h"
 #include "platform/owl/Messages.h"
 #include "platform/owl/Window.h"
@@ -150,7 +151,16 @@ qreal QtWindow::scale() const {
 
 void QtWindow::setTitle(const std::string& text) {
     title_ = text;
-    frame_->setWindowTitle(QString::fromUtf8(text.c_str()));
+    const QString title = QString::fromUtf8(text.c_str());
+    // Qt's X11 layer keeps some 32 bytes of every title it is given (Qt 6.4), and the title
+    // changes every minute: once the native window exists the names are written here alone,
+    // and screen readers get the title as the frame's accessible name.
+    if (frame_->windowHandle() && frame_->windowHandle()->handle() && X11Connection()) {
+        frame_->setAccessibleName(title);
+        SetX11Names(frame_->windowHandle(), text);
+        return;
+    }
+    frame_->setWindowTitle(title);
     SetX11Names(frame_->windowHandle(), text);
 }
 
