@@ -53,8 +53,9 @@ void ClearDialogScripts();
 
 // The font a template names, at 96 pixels an inch: the face fontconfig finds for its name.
 LOGFONT DialogFont(const DialogResource& dialog);
-// The dialog units of a template's font, in pixels: x is the average width of the letters
-// A-Z and a-z, y the font's height, both as Windows computes them.
+// The base units of a template's font, in pixels: x is the average width of the 52 letters
+// A-Z and a-z rounded to the nearest pixel, y the font's cell height. A template's horizontal
+// units are quarters of x, its vertical units eighths of y.
 SIZE DialogBaseUnits(const DialogResource& dialog);
 RECT MapDialogRect(SIZE baseUnits, short x, short y, short cx, short cy);
 

@@ -906,8 +906,8 @@ TEST_F(AlarmDialogTest, TheDateFieldsFollowTheLocalesOrderInTheirSlots) {
 
 namespace {
 
-// A sound that is not listed in the folder but that the clock still finds is the user's: the
-// dialog keeps it, where the design would set it to "<none>" and lose it.
+// A sound that is not listed in the folder but that the clock still finds plays as it is: the
+// dialog keeps it rather than set it to "<none>", which would lose the user's choice.
 TEST_F(AlarmDialogTest, ASoundFoundOutsideTheListedFolderIsKept) {
     const std::string kept = work_ + "/my-sounds/other.wav";
     Alarm("Path", 7, 30, {2027, 5, 12}, kept.c_str());
@@ -919,7 +919,7 @@ TEST_F(AlarmDialogTest, ASoundFoundOutsideTheListedFolderIsKept) {
         d.fileList->userDoubleClicked(Find(*d.fileList, "[quiet]"));
         EXPECT_EQ(table[3].wavFile, kept);
         d.eventList->userSelected(4);
-        EXPECT_EQ(table[4].wavFile, "<none>"); // found nowhere: as designed
+        EXPECT_EQ(table[4].wavFile, "<none>"); // found nowhere: nothing to keep
         EXPECT_EQ(d.fileList->GetSelIndex(), 0);
     });
 }

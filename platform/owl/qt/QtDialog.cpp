@@ -367,8 +367,8 @@ void QtDialog::setGeometry(const RECT& outer, bool) {
 }
 
 void QtDialog::linkLabels() {
-    // As on the desktop the design knows, a label's mnemonic goes to the next control in tab
-    // order that takes the keyboard.
+    // A label names the control after it, so its mnemonic takes the keyboard there: the next
+    // control in tab order that accepts the focus.
     const auto& controls = dialog_.Controls();
     for (auto it = controls.begin(); it != controls.end(); ++it) {
         auto* label = qobject_cast<QLabel*>(widgets_[*it].data());
