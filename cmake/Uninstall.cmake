@@ -6,8 +6,9 @@ endif()
 file(STRINGS "${MANIFEST}" installed)
 foreach(path IN LISTS installed)
   message(STATUS "Removing ${path}")
-  file(REMOVE "${path}") # a file already gone is no error
-  if(EXISTS "${path}" OR IS_SYMLINK "${path}")
+  # `rm -f` passes over a file already gone and fails on one that stays; file(REMOVE) says neither.
+  execute_process(COMMAND "${CMAKE_COMMAND}" -E rm -f "${path}" RESULT_VARIABLE failed)
+  if(failed)
     message(FATAL_ERROR "Could not remove ${path} (installed with sudo? uninstall with sudo)")
   endif()
 endforeach()
