@@ -1,34 +1,19 @@
 #include "resources/Dialogs.h"
 
-#include "platform/owl/DialogTemplate.h"
-#include "platform/owl/Messages.h"
+#include "resources/DialogStyles.h"
 
 namespace mirelo::resources {
 
 namespace {
 
-using owl::ControlKind;
 using owl::DialogItem;
 using owl::DialogResource;
 
-constexpr DWORD Child = WS_CHILD | WS_VISIBLE;
-constexpr DWORD List = Child | WS_BORDER | WS_VSCROLL | LBS_NOTIFY | WS_TABSTOP; // not sorted
-constexpr DWORD AutoCheck = Child | BS_AUTOCHECKBOX | WS_TABSTOP;
-constexpr DWORD Field = Child | WS_BORDER | ES_AUTOHSCROLL | WS_TABSTOP;
-constexpr DWORD Default = Child | BS_DEFPUSHBUTTON | WS_TABSTOP;
-constexpr DWORD Push = Child | BS_PUSHBUTTON | WS_TABSTOP;
-constexpr DWORD Group = Child | BS_GROUPBOX;
-constexpr DWORD Label = Child | SS_LEFT;
-constexpr DWORD Spin = Child | SBS_VERT;
+using namespace dialog;
+
 // The layout slots of the alarm fields: never shown.
 constexpr DWORD SlotEdit = WS_CHILD | WS_BORDER;
 constexpr DWORD SlotLabel = WS_CHILD | SS_LEFT;
-
-constexpr ControlKind Button = ControlKind::Button;
-constexpr ControlKind Edit = ControlKind::Edit;
-constexpr ControlKind ListBox = ControlKind::ListBox;
-constexpr ControlKind ScrollBar = ControlKind::ScrollBar;
-constexpr ControlKind Static = ControlKind::Static;
 
 // "Sound Settings": resource order is tab order.
 DialogResource SoundSettings() {
@@ -36,7 +21,7 @@ DialogResource SoundSettings() {
     d.id = 500;
     d.caption = "Sound Settings";
     d.x = 27, d.y = 21, d.cx = 271, d.cy = 203;
-    d.style = WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME;
+    d.style = ModalFrame;
     d.pointSize = 8;
     d.faceName = "MS Sans Serif";
     d.helpTopic = "sound-settings";
@@ -45,7 +30,7 @@ DialogResource SoundSettings() {
         // kind     id    text                 x    y    w    h    style      name
         {ListBox,   504,  "",                  11,  20,  80,  85,  List,      "Events"},
         {ListBox,   505,  "",                  103, 21,  93,  86,  List,      "Files"},
-        {Button,    503,  "Enable Event",      9,   114, 60,  12,  AutoCheck, ""},
+        {Button,    503,  "Enable Event",      9,   114, 60,  12,  Check,     ""},
         {Edit,      5502, "",                  13,  149, 14,  12,  SlotEdit,  ""},
         {Edit,      5501, "",                  38,  149, 14,  12,  SlotEdit,  ""},
         {Edit,      5504, "",                  57,  149, 15,  12,  SlotEdit,  ""},

@@ -1,36 +1,23 @@
 #include "resources/VisualDialogs.h"
 
-#include "platform/owl/DialogTemplate.h"
-#include "platform/owl/Messages.h"
+#include "resources/DialogStyles.h"
 
 namespace mirelo::resources {
 
 namespace {
 
-using owl::ControlKind;
 using owl::DialogResource;
 
-constexpr DWORD Child = WS_CHILD | WS_VISIBLE;
-constexpr DWORD Hidden = WS_CHILD; // present for the font dialog's rules, never shown
-constexpr DWORD Push = Child | BS_PUSHBUTTON | WS_TABSTOP;
-constexpr DWORD Default = Child | BS_DEFPUSHBUTTON | WS_TABSTOP;
-constexpr DWORD Radio = Child | BS_AUTORADIOBUTTON;
-constexpr DWORD Check = Child | BS_AUTOCHECKBOX | WS_TABSTOP;
-constexpr DWORD Group = Child | BS_GROUPBOX;
-constexpr DWORD Label = Child | SS_LEFT;
-constexpr DWORD List = Child | WS_BORDER | WS_VSCROLL | LBS_NOTIFY | WS_TABSTOP;
+using namespace dialog;
 
-constexpr ControlKind Button = ControlKind::Button;
-constexpr ControlKind Edit = ControlKind::Edit;
-constexpr ControlKind ListBox = ControlKind::ListBox;
-constexpr ControlKind Static = ControlKind::Static;
+constexpr DWORD Hidden = WS_CHILD; // present for the font dialog's rules, never shown
 
 DialogResource CustomizeBox() {
     DialogResource d;
     d.id = 400;
     d.caption = "Customize Box";
     d.x = 22, d.y = 6, d.cx = 235, d.cy = 184;
-    d.style = WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME;
+    d.style = ModalFrame;
     d.pointSize = 8;
     d.faceName = "MS Sans Serif";
     d.helpTopic = "customize";
@@ -51,7 +38,7 @@ DialogResource CustomizeBox() {
         {Button, 413, "Show Face",        153, 97,  70,  12,  Check, ""},
         {Static, -1,  "Caption:",         9,   131, 30,  8,   Label, ""},
         {Edit,   409, "",                 44,  129, 184, 14,
-         Child | WS_BORDER | ES_AUTOHSCROLL | WS_TABSTOP | WS_GROUP, "Caption"},
+         Field | WS_GROUP, "Caption"},
         {Button, 1,   "OK",               24,  157, 50,  14,  Default | WS_GROUP, ""},
         {Button, 2,   "Cancel",           92,  157, 50,  14,  Push, ""},
         {Button, 999, "Help",             161, 157, 50,  14,  Push, ""},
@@ -67,7 +54,7 @@ DialogResource FontDlg() {
     d.name = "FONTDLG";
     d.caption = "Select a Font";
     d.x = 13, d.y = 54, d.cx = 178, d.cy = 172;
-    d.style = WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME;
+    d.style = ModalFrame;
     d.pointSize = 8;
     d.faceName = "Helv";
     d.helpTopic = "font";
