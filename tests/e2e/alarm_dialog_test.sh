@@ -18,9 +18,8 @@ type_into() { # accessible name, text: the field's whole text replaced by typing
   xdotool key ctrl+a
   xdotool type --delay 20 "$2"
 }
-sound_heard() { [ -f "$SDL_DISKAUDIOFILE" ] && [ -n "$(tr -d '\0' <"$SDL_DISKAUDIOFILE" | head -c 1)" ]; }
 
-lib=$(ls /usr/lib/*/faketime/libfaketime.so.1 | head -n 1)
+lib=$(e2e_faketime_lib)
 start=$(date +%s.%N)
 e2e_run_clock env LD_PRELOAD="$lib" FAKETIME="@2026-12-22 07:28:40" FAKETIME_DONT_RESET=1 \
   FAKETIME_DONT_FAKE_MONOTONIC=1 QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1
@@ -47,17 +46,9 @@ for _ in $(seq 40); do [ -z "$(e2e_windows box)" ] && break; sleep 0.05; done
 [ -z "$(e2e_windows box)" ] || fail "OK did not close the dialog"
 title=$(x_text "$win" WM_NAME)
 case "$title" in *"7:28 AM"*) ;; *) fail "too slow: the dialog closed at \"$title\"" ;; esac
-if sound_heard; then fail "sound before the alarm's minute"; fi
+if e2e_sound_heard; then fail "sound before the alarm's minute"; fi
 
-heard=
-for _ in $(seq 300); do
-  if sound_heard; then
-    heard=$(date +%s.%N)
-    break
-  fi
-  sleep 0.1
-done
-[ -n "$heard" ] || fail "the alarm was not heard"
+heard=$(e2e_await_sound 300) || fail "the alarm was not heard"
 offset=$(awk -v a="$start" -v b="$heard" 'BEGIN {printf "%.2f", b - a}')
 # 7:29:00 is 20 s after the start.
 awk -v o="$offset" 'BEGIN {exit !(o >= 19.5 && o < 24)}' || fail "alarm heard $offset s after start"

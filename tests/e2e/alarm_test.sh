@@ -13,26 +13,16 @@ Time1=7:30 AM
 Date1=12/22/26
 Enable1=1
 INI
-# What the disk driver wrote, less its silence.
-sound_heard() { [ -f "$SDL_DISKAUDIOFILE" ] && [ -n "$(tr -d '\0' <"$SDL_DISKAUDIOFILE" | head -c 1)" ]; }
 
-lib=$(ls /usr/lib/*/faketime/libfaketime.so.1 | head -n 1)
+lib=$(e2e_faketime_lib)
 start=$(date +%s.%N)
 e2e_run_clock env LD_PRELOAD="$lib" FAKETIME="@2026-12-22 07:29:55" FAKETIME_DONT_RESET=1 \
   FAKETIME_DONT_FAKE_MONOTONIC=1
 e2e_wait_window >/dev/null
 
 sleep 3.5 # 7:29:58 or so on the clock
-if sound_heard; then fail "sound before the alarm's minute"; fi
-heard=
-for _ in $(seq 80); do
-  if sound_heard; then
-    heard=$(date +%s.%N)
-    break
-  fi
-  sleep 0.1
-done
-[ -n "$heard" ] || fail "the alarm was not heard"
+if e2e_sound_heard; then fail "sound before the alarm's minute"; fi
+heard=$(e2e_await_sound 80) || fail "the alarm was not heard"
 offset=$(awk -v a="$start" -v b="$heard" 'BEGIN {printf "%.2f", b - a}')
 # 7:30:00 is 5 s after the start; the sound must come in that minute's first seconds.
 awk -v o="$offset" 'BEGIN {exit !(o >= 4.5 && o < 9)}' || fail "alarm heard $offset s after start"

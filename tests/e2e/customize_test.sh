@@ -25,7 +25,7 @@ open_customize() {
   e2e_wait_window box >/dev/null
 }
 
-lib=$(ls /usr/lib/*/faketime/libfaketime.so.1 | head -n 1)
+lib=$(e2e_faketime_lib)
 e2e_run_clock env LD_PRELOAD="$lib" FAKETIME="@2026-12-22 07:28:45" FAKETIME_DONT_RESET=1 \
   FAKETIME_DONT_FAKE_MONOTONIC=1 QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1
 win=$(e2e_wait_window)

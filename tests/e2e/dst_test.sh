@@ -19,7 +19,7 @@ start_clock() { # zone "YYYY-MM-DD HH:MM:SS +HHMM"
   set_clock "$2"
   rm -f "$SDL_DISKAUDIOFILE"
   local lib
-  lib=$(ls /usr/lib/*/faketime/libfaketime.so.1 | head -n 1)
+  lib=$(e2e_faketime_lib)
   e2e_run_clock env TZ="$1" LD_PRELOAD="$lib" FAKETIME_TIMESTAMP_FILE="$stamp" \
     FAKETIME_NO_CACHE=1 FAKETIME_DONT_FAKE_MONOTONIC=1
   win=$(e2e_wait_window)

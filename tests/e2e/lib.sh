@@ -69,6 +69,25 @@ e2e_run_clock() {
   CLOCK_PID=$!
 }
 
+# libfaketime, for a clock started at a time of the test's choosing.
+e2e_faketime_lib() { ls /usr/lib/*/faketime/libfaketime.so.1 | head -n 1; }
+
+# Whether SDL's disk driver has written anything but silence.
+e2e_sound_heard() { [ -f "$SDL_DISKAUDIOFILE" ] && [ -n "$(tr -d '\0' <"$SDL_DISKAUDIOFILE" | head -c 1)" ]; }
+
+# Waits up to the given tenths of a second for a sound; prints when it came (date +%s.%N).
+e2e_await_sound() { # tenths
+  local _
+  for _ in $(seq "$1"); do
+    if e2e_sound_heard; then
+      date +%s.%N
+      return 0
+    fi
+    sleep 0.1
+  done
+  return 1
+}
+
 # Mapped top-level windows of the clock (those the window manager manages: they have WM_STATE,
 # the client area inside the main window has not): the main window (the frame), or with "box"
 # its message boxes, dialogs or windows transient for another.

@@ -14,7 +14,7 @@ for entry in hi_IN:UTF-8:hi_IN.utf8 ja_JP:EUC-JP:ja_JP.eucjp; do
     [ -f "$locales/$name/LC_TIME" ] || { cat "$E2E_DIR/localedef.log" >&2; fail "localedef $name"; }
 done
 
-lib=$(ls /usr/lib/*/faketime/libfaketime.so.1 | head -n 1)
+lib=$(e2e_faketime_lib)
 check() { # locale time expected-title
   e2e_run_clock env -u LC_ALL -u LANG LOCPATH="$locales" LC_TIME="$1" LD_PRELOAD="$lib" \
     FAKETIME="@2026-12-22 $2" FAKETIME_DONT_RESET=1 FAKETIME_DONT_FAKE_MONOTONIC=1

@@ -23,7 +23,7 @@ Time1=7:30 AM
 Date1=12/22/26
 Enable1=1
 INI
-lib=$(ls /usr/lib/*/faketime/libfaketime.so.1 | head -n 1)
+lib=$(e2e_faketime_lib)
 e2e_run_clock env LD_PRELOAD="$lib" FAKETIME="@2026-12-22 07:29:55" FAKETIME_DONT_RESET=1 \
   FAKETIME_DONT_FAKE_MONOTONIC=1
 e2e_wait_window >/dev/null
@@ -42,7 +42,7 @@ grep -q 'string "mirelo"' <<<"$call" || fail "no icon name in: $call"
 grep -q 'string "image-data"' <<<"$call" || fail "no icon pixels in: $call"
 [ "$(grep -c 'member=Notify' "$E2E_DIR/monitor.log")" = 1 ] || fail "more than one notification"
 
-[ -n "$(tr -d '\0' <"$SDL_DISKAUDIOFILE" | head -c 1)" ] || fail "the alarm was not heard"
+e2e_sound_heard || fail "the alarm was not heard"
 kill -TERM "$CLOCK_PID"
 e2e_wait_exit
 [ "$CLOCK_STATUS" = 0 ] || fail "the clock ended with $CLOCK_STATUS"

@@ -11,7 +11,7 @@ nTop=60
 nWidth=420
 nHeight=340
 INI
-lib=$(ls /usr/lib/*/faketime/libfaketime.so.1 | head -n 1)
+lib=$(e2e_faketime_lib)
 e2e_run_clock env LD_PRELOAD="$lib" FAKETIME="@2026-12-22 10:08:30" FAKETIME_DONT_FAKE_MONOTONIC=1
 win=$(e2e_wait_window)
 sleep 1.5

@@ -16,19 +16,10 @@ set_clock() { # "YYYY-MM-DD HH:MM:SS": the program's clock runs on from there
 start_clock() { # "YYYY-MM-DD HH:MM:SS"
   set_clock "$1"
   local lib
-  lib=$(ls /usr/lib/*/faketime/libfaketime.so.1 | head -n 1)
+  lib=$(e2e_faketime_lib)
   e2e_run_clock env LD_PRELOAD="$lib" FAKETIME_TIMESTAMP_FILE="$stamp" FAKETIME_NO_CACHE=1 \
     FAKETIME_DONT_FAKE_MONOTONIC=1
   win=$(e2e_wait_window)
-}
-# What the disk driver wrote, less its silence.
-sound_heard() { [ -f "$SDL_DISKAUDIOFILE" ] && [ -n "$(tr -d '\0' <"$SDL_DISKAUDIOFILE" | head -c 1)" ]; }
-title_within() { # text seconds: waits for the title to hold the text
-  for _ in $(seq $(($2 * 20))); do
-    case "$(x_text "$win" _NET_WM_NAME)" in *"$1"*) return 0 ;; esac
-    sleep 0.05
-  done
-  fail "the title is \"$(x_text "$win" _NET_WM_NAME)\", not $1"
 }
 alarm_at_730() { # sound
   printf '[Alarms]\nCount=1\nName1=Wake up\nWavFile1=%s\nTime1=7:30 AM\nDate1=12/22/26\nEnable1=1\n' \
@@ -37,25 +28,25 @@ alarm_at_730() { # sound
 
 alarm_at_730 alarm.wav
 start_clock "2026-12-22 06:15:10"
-title_within "6:15 AM" 3
+e2e_title_within "$win" "6:15 AM" 3
 # Back by exactly one hour: the minute's number stays, the title must still change.
 set_clock "2026-12-22 05:15:20"
-title_within "5:15 AM" 2
+e2e_title_within "$win" "5:15 AM" 2
 # Forward over 7:30: the alarm the clock skipped rings at once.
-sound_heard && fail "sound before the alarm"
+e2e_sound_heard && fail "sound before the alarm"
 set_clock "2026-12-22 08:00:20"
-title_within "8:00 AM" 2
-for _ in $(seq 40); do sound_heard && break; sleep 0.05; done
-sound_heard || fail "the skipped alarm did not ring"
+e2e_title_within "$win" "8:00 AM" 2
+for _ in $(seq 40); do e2e_sound_heard && break; sleep 0.05; done
+e2e_sound_heard || fail "the skipped alarm did not ring"
 # Once it has played out, back over 7:30 and forward again: it does not ring a second time.
 sleep 5
 : >"$SDL_DISKAUDIOFILE"
 set_clock "2026-12-22 07:00:20"
-title_within "7:00 AM" 2
+e2e_title_within "$win" "7:00 AM" 2
 set_clock "2026-12-22 08:10:20"
-title_within "8:10 AM" 2
+e2e_title_within "$win" "8:10 AM" 2
 sleep 2
-sound_heard && fail "the alarm rang twice"
+e2e_sound_heard && fail "the alarm rang twice"
 kill -TERM "$CLOCK_PID"
 e2e_wait_exit
 [ "$CLOCK_STATUS" = 0 ] || fail "exit status $CLOCK_STATUS"
@@ -74,13 +65,13 @@ le32() { printf "\\x$(printf %02x $(($1 & 255)))\\x$(printf %02x $(($1 >> 8 & 25
 alarm_at_730 long.wav
 rm -f "$SDL_DISKAUDIOFILE"
 start_clock "2026-12-22 07:29:57"
-title_within "7:29 AM" 3
-for _ in $(seq 100); do sound_heard && break; sleep 0.1; done
-sound_heard || fail "the long alarm was not heard"
+e2e_title_within "$win" "7:29 AM" 3
+for _ in $(seq 100); do e2e_sound_heard && break; sleep 0.1; done
+e2e_sound_heard || fail "the long alarm was not heard"
 set_clock "2026-12-22 07:41:10"
-title_within "7:41 AM" 3
+e2e_title_within "$win" "7:41 AM" 3
 set_clock "2026-12-22 08:05:10"
-title_within "8:05 AM" 3
+e2e_title_within "$win" "8:05 AM" 3
 rm -f "$XDG_CONFIG_HOME/mirelo/mirelo.ini"
 start=$(date +%s%N)
 kill -TERM "$CLOCK_PID"

@@ -48,7 +48,7 @@ e2e_wait_exit
 minimised() { xprop -id "$1" WM_STATE 2>/dev/null | grep -q Iconic; }
 
 # Icon Clock, minimised by the user or at the start, a few seconds before a minute ends.
-lib=$(ls /usr/lib/*/faketime/libfaketime.so.1 | head -n 1)
+lib=$(e2e_faketime_lib)
 for iconized in 0 1; do
   printf '[Options]\nIconClock=1\n[Window]\nIconized=%s\n' $iconized >"$ini"
   e2e_run_clock env LD_PRELOAD="$lib" FAKETIME="@2026-12-22 10:14:56" FAKETIME_DONT_RESET=1 \
