@@ -205,10 +205,17 @@ TGroupBox::TGroupBox(TWindow* parent, int resourceId)
 // --- Texts
 
 TStatic::TStatic(TWindow* parent, int id, const char* text, int x, int y, int w, int h)
-    : TControl(parent, id, text, x, y, w, h, ControlKind::Static) {}
+    : TStatic(parent, id, text, x, y, w, h, ControlKind::Static) {}
 
 TStatic::TStatic(TWindow* parent, int resourceId)
-    : TControl(parent, resourceId, ControlKind::Static) {}
+    : TStatic(parent, resourceId, ControlKind::Static) {}
+
+TStatic::TStatic(TWindow* parent, int id, const char* text, int x, int y, int w, int h,
+                 ControlKind kind)
+    : TControl(parent, id, text, x, y, w, h, kind) {}
+
+TStatic::TStatic(TWindow* parent, int resourceId, ControlKind kind)
+    : TControl(parent, resourceId, kind) {}
 
 int TStatic::GetText(char* buffer, int size) const {
     if (!buffer || size <= 0) return 0;
@@ -217,17 +224,13 @@ int TStatic::GetText(char* buffer, int size) const {
 
 TEdit::TEdit(TWindow* parent, int id, const char* text, int x, int y, int w, int h, UINT textLimit,
              bool multiline)
-    : TStatic(parent, id, text, x, y, w, h), maxBytes_(textLimit ? textLimit - 1 : 0) {
-    // A control of its own kind, though it shares the static's text handling.
-    Attr.Style = DefaultStyle(ControlKind::Edit) | (multiline ? ES_MULTILINE : 0);
-    SetKind(ControlKind::Edit);
+    : TStatic(parent, id, text, x, y, w, h, ControlKind::Edit),
+      maxBytes_(textLimit ? textLimit - 1 : 0) {
+    if (multiline) Attr.Style |= ES_MULTILINE;
 }
 
 TEdit::TEdit(TWindow* parent, int resourceId, UINT textLimit)
-    : TStatic(parent, resourceId), maxBytes_(textLimit ? textLimit - 1 : 0) {
-    Attr.Style = DefaultStyle(ControlKind::Edit);
-    SetKind(ControlKind::Edit);
-}
+    : TStatic(parent, resourceId, ControlKind::Edit), maxBytes_(textLimit ? textLimit - 1 : 0) {}
 
 std::string TEdit::Fit(std::string text) const {
     if (maxBytes_ && text.size() > maxBytes_)

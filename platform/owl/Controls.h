@@ -86,7 +86,6 @@ class TControl : public TWindow {
   protected:
     void Changed(mirelo::owl::ControlChange what);
     void Notify(UINT code);
-    void SetKind(mirelo::owl::ControlKind kind) { kind_ = kind; }
     std::string text_;
 
   private:
@@ -94,7 +93,7 @@ class TControl : public TWindow {
     void Bind(const mirelo::owl::DialogItem& item, const RECT& place);
 
     int id_;
-    mirelo::owl::ControlKind kind_;
+    const mirelo::owl::ControlKind kind_;
     bool fromTemplate_;
     bool created_ = false;
     bool enabled_ = true;
@@ -145,6 +144,12 @@ class TStatic : public TControl {
     void SetText(const char* text) { SetWindowText(text); }
     // Copies the text into buffer (size bytes, terminator included), cut on a whole character.
     int GetText(char* buffer, int size) const;
+
+  protected:
+    // An edit shares the static's text handling as a control of its own kind.
+    TStatic(TWindow* parent, int id, const char* text, int x, int y, int w, int h,
+            mirelo::owl::ControlKind kind);
+    TStatic(TWindow* parent, int resourceId, mirelo::owl::ControlKind kind);
 };
 
 class TEdit : public TStatic {
