@@ -1,7 +1,8 @@
 // Dialog controls: each keeps its own state (text, check, list, selection, enabled, shown, place)
 // and shows it through its dialog's backend. What the user does arrives as facts (clicked,
 // edited, selected, scrolled), which change the state and notify the parent as WM_COMMAND
-// (MAKEWPARAM(id, code), the control) or WM_VSCROLL. What the program does notifies no one.
+// (MAKEWPARAM(id, code), the control), a scroll bar with its scroll code. What the program does
+// notifies no one.
 #pragma once
 
 #include "DialogTemplate.h"

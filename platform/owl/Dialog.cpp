@@ -60,13 +60,9 @@ class NullDialogBackend : public DialogBackend {
     TDialog& dialog_;
 };
 
-ControlKind KindOf(const DialogItem& item) {
-    return item.kind;
-}
-
 // A control object for a template item that the dialog class did not claim.
 std::unique_ptr<TControl> MakeControl(TDialog& dialog, const DialogItem& item) {
-    switch (KindOf(item)) {
+    switch (item.kind) {
     case ControlKind::Button:
         switch (item.style & BS_TYPEMASK) {
         case BS_CHECKBOX:

@@ -19,7 +19,6 @@ class TControl;
 class TDialog;
 
 constexpr UINT WM_ACTIVATEAPP = 0x001C;
-constexpr UINT WM_VSCROLL = 0x0115;
 
 namespace mirelo::owl {
 
