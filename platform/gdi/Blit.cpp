@@ -3,6 +3,7 @@
 #include "BlitKernels.h"
 #include "DeviceContext.h"
 #include "Gdi.h"
+#include "Rects.h"
 #include "Rop.h"
 
 #include <algorithm>
@@ -63,10 +64,6 @@ Surface copyOf(const Surface& s, const RECT& r, int& xOrigin, int& yOrigin) {
     xOrigin = r.left;
     yOrigin = r.top;
     return copy;
-}
-
-bool intersects(const RECT& a, const RECT& b) {
-    return a.left < b.right && b.left < a.right && a.top < b.bottom && b.top < a.bottom;
 }
 
 std::uint32_t maskFor(const Surface& s) {
@@ -155,11 +152,6 @@ bool repeatable(std::uint8_t code) {
     return code == rop3Code(SRCCOPY) || code == rop3Code(NOTSRCCOPY) || code == rop3Code(PATCOPY);
 }
 
-RECT intersection(const RECT& a, const RECT& b) {
-    return {std::max(a.left, b.left), std::max(a.top, b.top), std::min(a.right, b.right),
-            std::min(a.bottom, b.bottom)};
-}
-
 // Runs `redo` over the part of r that needs it: all of r, or, when the surface still mirrors
 // the same copy, what was drawn over since. The damage is that part; the surface then mirrors
 // the copy.
@@ -168,13 +160,18 @@ void copyOnce(Surface& dst, const DeviceContext& dc, const RECT& r, const Surfac
               Redo&& redo) {
     const Surface::Mirror* now = dst.mirror();
     if (now && *now == m) {
-        const std::vector<RECT> drawn = dst.drawnSinceMirror();
+        // Stamps on a solid fill wait: the same text drawn next over them needs nothing done.
+        const bool solid = !m.source && m.code == rop3Code(PATCOPY) && !dst.isMono();
+        std::vector<RECT> drawn = dst.drawnSinceMirror();
+        for (const Surface::Stamp& s : dst.stampsSinceMirror())
+            if (!solid || !Contains(r, s.box)) drawn.push_back(s.box);
         for (const RECT& d : drawn) {
-            const RECT part = intersection(d, r);
+            const RECT part = Intersection(d, r);
             if (part.left >= part.right || part.top >= part.bottom) continue;
             redo(part);
             dc.damage(part);
         }
+        if (solid) dst.deferStamps(std::uint32_t(m.generation) & rgbMask, r);
     } else {
         redo(r);
         dc.damage(r);
@@ -254,7 +251,7 @@ BOOL blit(HDC hdst, int x, int y, int w, int h, HDC hsrc, int sx, int sy, int sw
     const RECT read{*cx0, *cy0, *cx1 + 1, *cy1 + 1};
     Surface copy;
     const Surface* pixels = src;
-    if (src == dst && intersects(read, r)) {
+    if (src == dst && Overlaps(read, r)) {
         int ox = 0, oy = 0;
         copy = copyOf(*src, read, ox, oy);
         for (int& c : srcCols)

@@ -4,6 +4,7 @@
 #include "FontRaster.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cstring>
 #include <list>
 #include <tuple>
@@ -99,6 +100,11 @@ Fallback FindFallback(const LOGFONT& lf, char32_t c) {
 }
 
 } // namespace
+
+FontFace::FontFace() {
+    static std::atomic<std::uint64_t> made{0};
+    id_ = ++made;
+}
 
 std::shared_ptr<FontFace> FontFace::Create(const LOGFONT& lf) {
     static RecentlyUsed<FontKey, std::shared_ptr<FontFace>> fonts(kKeptFonts);

@@ -39,8 +39,20 @@ struct GlyphRun {
     std::vector<std::uint8_t> coverage;
 };
 
+// One glyph of a line with ink: its coverage, rows `width` bytes apart, with the top-left at
+// (x, y) relative to the pen position at the line's start on the baseline, y growing down.
+struct PlacedGlyph {
+    char32_t character = 0;
+    int x = 0;
+    int y = 0;
+    int width = 0;
+    int height = 0;
+    const std::uint8_t* coverage = nullptr;
+};
+
 class FontFace {
   public:
+    FontFace();
     // Never fails: an unknown face name falls back to fontconfig's choice for the family.
     // A request made again soon after hands back the same face, glyph cache and all.
     static std::shared_ptr<FontFace> Create(const LOGFONT& lf);
@@ -52,6 +64,15 @@ class FontFace {
     // The coverage of the text; the reference stays valid until the next render or extent on
     // this face, which other fonts of the same request share.
     virtual const GlyphRun& render(std::string_view utf8) const = 0;
+    // The glyphs of the text that have ink, in order, and the line's advance; the coverage
+    // stays valid until the next call on this face.
+    virtual int layout(std::string_view utf8, std::vector<PlacedGlyph>& glyphs) const = 0;
+
+    // A number no other face of the process has had: what this face drew can be known again.
+    std::uint64_t id() const { return id_; }
+
+  private:
+    std::uint64_t id_;
 };
 
 } // namespace mirelo::gdi

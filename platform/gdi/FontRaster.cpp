@@ -235,15 +235,30 @@ class FreeTypeFont final : public FontFace {
     const FontMetrics& metrics() const override { return metrics_; }
 
     SIZE extent(std::string_view utf8) const override {
+        trimCache();
         int width = 0;
         for (char32_t c : Decode(utf8))
             width += glyph(c).advance;
         return {width, metrics_.height};
     }
 
+    int layout(std::string_view utf8, std::vector<PlacedGlyph>& glyphs) const override {
+        glyphs.clear();
+        trimCache();
+        int pen = 0;
+        for (char32_t c : Decode(utf8)) {
+            const Glyph& g = glyph(c);
+            if (g.width > 0 && g.rows > 0)
+                glyphs.push_back({c, pen + g.left, -g.top, g.width, g.rows, g.coverage.data()});
+            pen += g.advance;
+        }
+        return pen;
+    }
+
     const GlyphRun& render(std::string_view utf8) const override {
         if (runValid_ && utf8 == runText_) return run_;
         runValid_ = false;
+        trimCache();
         std::vector<char32_t> text = Decode(utf8);
         // Ink bounds first, then one pass copying each glyph's coverage in place.
         int minX = 0, minY = 0, maxX = 0, maxY = 0, pen = 0;
@@ -285,14 +300,17 @@ class FreeTypeFont final : public FontFace {
     }
 
   private:
+    // Only between lines, so that the glyphs of one line stay where they are while it is laid.
+    void trimCache() const {
+        if (cacheBytes_ <= kGlyphCacheBytes) return;
+        glyphs_.clear();
+        cacheBytes_ = 0;
+        runValid_ = false;
+    }
+
     const Glyph& glyph(char32_t c) const {
         auto found = glyphs_.find(c);
         if (found != glyphs_.end()) return found->second;
-        if (cacheBytes_ > kGlyphCacheBytes) {
-            glyphs_.clear();
-            cacheBytes_ = 0;
-            runValid_ = false;
-        }
         const SizedFace* face = faces_.front().get();
         FT_UInt index = face->index(c);
         if (index == 0 && MayFallBack(c))
@@ -343,6 +361,10 @@ class EmptyFont final : public FontFace {
     const GlyphRun& render(std::string_view utf8) const override {
         run_.advance = extent(utf8).cx;
         return run_;
+    }
+    int layout(std::string_view utf8, std::vector<PlacedGlyph>& glyphs) const override {
+        glyphs.clear();
+        return extent(utf8).cx;
     }
 
   private:

@@ -1,5 +1,7 @@
 #include "Surface.h"
 
+#include "Rects.h"
+
 #include <algorithm>
 #include <atomic>
 #include <cstdint>
@@ -16,11 +18,6 @@ std::int64_t area(const RECT& r) {
     return std::int64_t(r.right - r.left) * (r.bottom - r.top);
 }
 
-RECT unite(const RECT& a, const RECT& b) {
-    return {std::min(a.left, b.left), std::min(a.top, b.top), std::max(a.right, b.right),
-            std::max(a.bottom, b.bottom)};
-}
-
 // Enough for the pieces of a few lines; past it, pieces merge where that adds the least.
 constexpr std::size_t kMaxRects = 128;
 
@@ -29,17 +26,17 @@ constexpr std::size_t kMaxRects = 128;
 // one, while the pieces of a slanted line stay apart.
 void addRect(std::vector<RECT>& list, const RECT& c) {
     auto merged = std::find_if(list.begin(), list.end(), [&](const RECT& d) {
-        return area(unite(d, c)) <= area(d) + area(c);
+        return area(Union(d, c)) <= area(d) + area(c);
     });
     if (merged == list.end() && list.size() >= kMaxRects)
         merged = std::min_element(list.begin(), list.end(), [&](const RECT& a, const RECT& b) {
-            return area(unite(a, c)) - area(a) < area(unite(b, c)) - area(b);
+            return area(Union(a, c)) - area(a) < area(Union(b, c)) - area(b);
         });
     if (merged == list.end()) {
         list.push_back(c);
         return;
     }
-    const RECT u = unite(*merged, c);
+    const RECT u = Union(*merged, c);
     *merged = u;
     // What the grown rectangle now holds need not go out twice.
     std::erase_if(list, [&](const RECT& d) {
@@ -62,6 +59,7 @@ void Surface::renew() {
     generation_ = ++generations;
     mirror_.reset();
     drawnSince_.clear();
+    stamps_.clear();
 }
 
 Surface::Surface(int width, int height, Format format) : format_(format) {
@@ -74,6 +72,7 @@ Surface::Surface(const Surface& other) {
 
 Surface& Surface::operator=(const Surface& other) {
     if (this == &other) return *this;
+    deferred_.clear(); // the pixels it was owed are replaced
     width_ = other.width_, height_ = other.height_, format_ = other.format_;
     stride_ = format_ == Format::Mono1 ? (width_ + 31) / 32 : width_;
     pixels_ = zeroed(std::size_t(stride_) * height_);
@@ -91,6 +90,8 @@ Surface::Surface(Surface&& other) noexcept {
 
 Surface& Surface::operator=(Surface&& other) noexcept {
     if (this == &other) return *this;
+    deferred_.clear();
+    other.settle();
     const bool adopted = other.isAdopted();
     width_ = other.width_, height_ = other.height_, stride_ = other.stride_;
     format_ = other.format_;
@@ -106,6 +107,7 @@ Surface& Surface::operator=(Surface&& other) noexcept {
 }
 
 void Surface::resize(int width, int height) {
+    deferred_.clear();
     width_ = std::max(width, 0);
     height_ = std::max(height, 0);
     stride_ = format_ == Format::Mono1 ? (width_ + 31) / 32 : width_;
@@ -132,12 +134,72 @@ void Surface::addDamage(const RECT& r) {
            std::min(r.bottom, height_)};
     if (c.left >= c.right || c.top >= c.bottom) return;
     addRect(damage_, c);
-    if (mirror_) addRect(drawnSince_, c);
+    if (!mirror_) return;
+    addRect(drawnSince_, c);
+    // A stamp drawn over is no longer known by itself.
+    std::erase_if(stamps_, [&](const Stamp& s) {
+        if (!Overlaps(s.box, c)) return false;
+        addRect(drawnSince_, s.box);
+        return true;
+    });
+}
+
+void Surface::addStamp(const Stamp& stamp) {
+    const RECT& b = stamp.box;
+    const bool alone = std::none_of(drawnSince_.begin(), drawnSince_.end(),
+                                    [&](const RECT& d) { return Overlaps(d, b); }) &&
+                       std::none_of(stamps_.begin(), stamps_.end(),
+                                    [&](const Stamp& s) { return Overlaps(s.box, b); });
+    if (!mirror_ || !alone || !Contains(mirror_->to, b) || IsEmpty(b)) {
+        addDamage(b);
+        return;
+    }
+    generation_ = ++generations;
+    addRect(damage_, b);
+    stamps_.push_back(stamp);
 }
 
 void Surface::setMirror(const Mirror& m) {
+    // What a deferral owes belongs to the copy it was made for.
+    if (!mirror_ || !(*mirror_ == m)) settle();
     mirror_ = m;
     drawnSince_.clear();
+    stamps_.clear();
+}
+
+void Surface::deferStamps(std::uint32_t pixel, const RECT& within) {
+    if (isMono()) return;
+    std::erase_if(stamps_, [&](const Stamp& s) {
+        if (!Contains(within, s.box)) return false;
+        deferred_.push_back({s, pixel});
+        return true;
+    });
+}
+
+bool Surface::redrawn(const Stamp& stamp) {
+    auto found = std::find_if(deferred_.begin(), deferred_.end(),
+                              [&](const Deferred& d) { return d.stamp == stamp; });
+    if (found == deferred_.end() || !mirror_) return false;
+    deferred_.erase(found);
+    generation_ = ++generations;
+    stamps_.push_back(stamp);
+    return true;
+}
+
+void Surface::restoreDeferred() const {
+    // Taken out first: the writes below must not come back here.
+    std::vector<Deferred> owed;
+    owed.swap(deferred_);
+    auto& self = const_cast<Surface&>(*this);
+    for (const Deferred& d : owed) {
+        const RECT& b = d.stamp.box;
+        for (int y = b.top; y < b.bottom; ++y)
+            std::fill(data_ + std::size_t(y) * stride_ + b.left,
+                      data_ + std::size_t(y) * stride_ + b.right, d.pixel);
+        // The restored pixels are the mirror's again: damage, not drawing since.
+        self.generation_ = ++generations;
+        addRect(self.damage_, b);
+    }
 }
 
 } // namespace mirelo::gdi

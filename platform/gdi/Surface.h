@@ -30,10 +30,20 @@ class Surface {
     Format format() const { return format_; }
     bool isMono() const { return format_ == Format::Mono1; }
 
-    // Colour32: pixels of one row; stride() pixels apart.
-    std::uint32_t* row(int y) { return data_ + std::size_t(y) * stride_; }
-    const std::uint32_t* row(int y) const { return data_ + std::size_t(y) * stride_; }
-    const std::uint32_t* data() const { return data_; }
+    // Colour32: pixels of one row; stride() pixels apart. Whoever reads or writes pixels comes
+    // through here or data(), which first restores what a repeated copy left for later.
+    std::uint32_t* row(int y) {
+        settle();
+        return data_ + std::size_t(y) * stride_;
+    }
+    const std::uint32_t* row(int y) const {
+        settle();
+        return data_ + std::size_t(y) * stride_;
+    }
+    const std::uint32_t* data() const {
+        settle();
+        return data_;
+    }
     int stride() const { return stride_; } // in 32-bit words for both formats
 
     // Reallocates to a new size, in memory of its own; the content becomes black.
@@ -49,8 +59,14 @@ class Surface {
     // Whoever writes pixels adds their damage: it is also what tells a copy of this surface
     // that it is out of date.
     void addDamage(const RECT& r);
-    bool hasDamage() const { return !damage_.empty(); }
-    const std::vector<RECT>& damage() const { return damage_; }
+    bool hasDamage() const {
+        settle();
+        return !damage_.empty();
+    }
+    const std::vector<RECT>& damage() const {
+        settle();
+        return damage_;
+    }
     void clearDamage() { damage_.clear(); }
 
     // A number that changes with every change of the pixels, never the same for two surfaces.
@@ -71,8 +87,33 @@ class Surface {
     const std::vector<RECT>& drawnSinceMirror() const { return drawnSince_; }
     void setMirror(const Mirror& m);
 
+    // A drawing whose pixels follow from itself and what lies under it (a glyph of a font in a
+    // colour at a place), so that drawn again over the same copy it leaves the same pixels.
+    struct Stamp {
+        std::uint64_t maker = 0; // e.g. the font's number
+        std::uint64_t what = 0;  // e.g. the character and the colour
+        POINT at{};              // where the drawing is anchored
+        RECT box{};              // the pixels it may have changed, on the surface
+        bool operator==(const Stamp&) const = default;
+    };
+    // Damage by a stamp: kept apart from other drawing since the mirror as long as it lies on
+    // the mirrored pixels alone.
+    void addStamp(const Stamp& stamp);
+    const std::vector<Stamp>& stampsSinceMirror() const { return stamps_; }
+    // A repeated solid copy over `within` leaves the pixels of the stamps inside it as they
+    // are, to be restored to `pixel` on the next read or write, unless the same stamp is drawn
+    // again first.
+    void deferStamps(std::uint32_t pixel, const RECT& within);
+    // True when the pixels already hold the stamp (drawn, then left by a repeated copy): it
+    // counts as drawn again, with nothing to do.
+    bool redrawn(const Stamp& stamp);
+
   private:
     void renew();
+    void settle() const {
+        if (!deferred_.empty()) restoreDeferred();
+    }
+    void restoreDeferred() const;
 
     int width_ = 0;
     int height_ = 0;
@@ -89,6 +130,13 @@ class Surface {
     std::uint64_t generation_ = 0;
     std::optional<Mirror> mirror_;
     std::vector<RECT> drawnSince_;
+    std::vector<Stamp> stamps_;
+    struct Deferred {
+        Stamp stamp;
+        std::uint32_t pixel;
+    };
+    // Restoring writes pixels a reader is owed: logically the surface already holds them.
+    mutable std::vector<Deferred> deferred_;
 };
 
 } // namespace mirelo::gdi

@@ -3,9 +3,11 @@
 #include "platform/gdi/DeviceContext.h"
 #include "platform/gdi/FontFace.h"
 #include "platform/gdi/Gdi.h"
+#include "platform/gdi/Rects.h"
 
 #include <algorithm>
 #include <string_view>
+#include <vector>
 
 namespace mirelo::gdi {
 namespace {
@@ -19,21 +21,6 @@ bool ReadText(const char* text, int count, std::string_view& out) {
     if (count < 0 || (count > 0 && !text)) return false;
     out = count > 0 ? std::string_view(text, std::size_t(count)) : std::string_view();
     return true;
-}
-
-RECT Intersect(const RECT& a, const RECT& b) {
-    return {std::max(a.left, b.left), std::max(a.top, b.top), std::min(a.right, b.right),
-            std::min(a.bottom, b.bottom)};
-}
-bool IsEmpty(const RECT& r) {
-    return r.left >= r.right || r.top >= r.bottom;
-}
-
-RECT Union(const RECT& a, const RECT& b) {
-    if (IsEmpty(a)) return b;
-    if (IsEmpty(b)) return a;
-    return {std::min(a.left, b.left), std::min(a.top, b.top), std::max(a.right, b.right),
-            std::max(a.bottom, b.bottom)};
 }
 
 std::uint32_t Blend(std::uint32_t dst, std::uint32_t src, unsigned a) {
@@ -51,12 +38,12 @@ void FillBox(Surface& surface, const RECT& box, std::uint32_t pixel) {
             writePixel(surface, x, y, pixel);
 }
 
-// The run's coverage with (left, top) at the run's mask origin, inside `visible`.
-void DrawCoverage(Surface& surface, const GlyphRun& run, int left, int top, const RECT& visible,
-                  std::uint32_t pixel) {
-    RECT ink = Intersect({left, top, left + run.width, top + run.height}, visible);
+// A coverage mask of width x height with (left, top) at the mask's origin, inside `visible`.
+void DrawCoverage(Surface& surface, const std::uint8_t* coverage, int width, int height, int left,
+                  int top, const RECT& visible, std::uint32_t pixel) {
+    RECT ink = Intersection({left, top, left + width, top + height}, visible);
     for (int y = ink.top; y < ink.bottom; ++y) {
-        const std::uint8_t* cover = run.coverage.data() + std::size_t(y - top) * run.width - left;
+        const std::uint8_t* cover = coverage + std::size_t(y - top) * width - left;
         if (surface.isMono()) {
             // Two colours only: a pixel is the text's when it is at least half covered.
             for (int x = ink.left; x < ink.right; ++x)
@@ -74,6 +61,18 @@ void DrawCoverage(Surface& surface, const GlyphRun& run, int left, int top, cons
     }
 }
 
+RECT BoxOf(const PlacedGlyph& g, int penX, int baseline) {
+    return {penX + g.x, baseline + g.y, penX + g.x + g.width, baseline + g.y + g.height};
+}
+
+// Glyphs whose boxes overlap (italics, accents) are blended as one mask, as a line is.
+bool AnyOverlap(const std::vector<PlacedGlyph>& glyphs) {
+    for (std::size_t i = 0; i < glyphs.size(); ++i)
+        for (std::size_t j = i + 1; j < glyphs.size(); ++j)
+            if (Overlaps(BoxOf(glyphs[i], 0, 0), BoxOf(glyphs[j], 0, 0))) return true;
+    return false;
+}
+
 } // namespace
 } // namespace mirelo::gdi
 
@@ -89,8 +88,8 @@ BOOL TextOut(HDC hdc, int x, int y, const char* text, int count) {
     const bool updateCP = dc->textAlign & TA_UPDATECP;
     if (updateCP) x = dc->position.x, y = dc->position.y;
     const FontMetrics& m = face->metrics();
-    const GlyphRun& run = face->render(utf8);
-    const int width = run.advance;
+    std::vector<PlacedGlyph> glyphs;
+    const int width = face->layout(utf8, glyphs);
     int left = x;
     switch (dc->textAlign & TA_CENTER) {
     case TA_RIGHT:
@@ -119,16 +118,48 @@ BOOL TextOut(HDC hdc, int x, int y, const char* text, int count) {
     Surface* surface = dc->surface();
     if (!surface) return TRUE; // the screen DC draws nowhere
     const RECT cell{left, baseline - m.ascent, left + width, baseline + m.descent};
-    const RECT ink{left + run.originX, baseline + run.originY, left + run.originX + run.width,
-                   baseline + run.originY + run.height};
+    RECT ink{};
+    for (const PlacedGlyph& g : glyphs)
+        ink = Union(ink, BoxOf(g, left, baseline));
     const RECT visible = dc->clip(Union(cell, ink));
     if (IsEmpty(visible)) return TRUE;
     if (dc->bkMode == OPAQUE)
-        FillBox(*surface, Intersect(cell, visible), dc->pixelFor(dc->bkColor));
-    if (run.width > 0 && run.height > 0)
-        DrawCoverage(*surface, run, ink.left, ink.top, visible, dc->pixelFor(dc->textColor));
+        FillBox(*surface, Intersection(cell, visible), dc->pixelFor(dc->bkColor));
+    const std::uint32_t pixel = dc->pixelFor(dc->textColor);
+
+    if (AnyOverlap(glyphs)) {
+        const GlyphRun& run = face->render(utf8);
+        DrawCoverage(*surface, run.coverage.data(), run.width, run.height, left + run.originX,
+                     baseline + run.originY, visible, pixel);
+    } else if (dc->bkMode == OPAQUE || surface->isMono()) {
+        for (const PlacedGlyph& g : glyphs)
+            DrawCoverage(*surface, g.coverage, g.width, g.height, left + g.x, baseline + g.y,
+                         visible, pixel);
+    } else {
+        // Each glyph is a stamp: the same glyph drawn again where it still stands (the clock's
+        // text over a background filled again) costs nothing. All are looked for before any is
+        // drawn, since drawing restores the pixels of those not drawn again.
+        std::vector<Surface::Stamp> stamps;
+        std::vector<bool> standing;
+        for (const PlacedGlyph& g : glyphs) {
+            const RECT box = Intersection(BoxOf(g, left, baseline), visible);
+            stamps.push_back({face->id(),
+                              (std::uint64_t(g.character) << 32) | pixel,
+                              {left + g.x, baseline + g.y},
+                              box});
+            standing.push_back(IsEmpty(box) || surface->redrawn(stamps.back()));
+        }
+        for (std::size_t i = 0; i < glyphs.size(); ++i) {
+            if (standing[i]) continue;
+            const PlacedGlyph& g = glyphs[i];
+            DrawCoverage(*surface, g.coverage, g.width, g.height, left + g.x, baseline + g.y,
+                         visible, pixel);
+            surface->addStamp(stamps[i]);
+        }
+        return TRUE;
+    }
     // Transparent text changes its ink alone, most often well inside the cells.
-    dc->damage(dc->bkMode == OPAQUE ? visible : Intersect(ink, visible));
+    dc->damage(dc->bkMode == OPAQUE ? visible : Intersection(ink, visible));
     return TRUE;
 }
 
