@@ -102,6 +102,31 @@ BENCHMARK_CAPTURE(BM_IdeographRepaint, own_face, "WenQuanYi Micro Hei")
 BENCHMARK_CAPTURE(BM_IdeographRepaint, fallback_face, "Times New Roman")
     ->Unit(benchmark::kMillisecond);
 
+// The whole paint of a digital second as the clock does it: the window filled with its brush,
+// then the text; what the window then shows is counted too.
+void BM_DigitalSecondOverItsFill(benchmark::State& state) {
+    Surface surface(kWidth, kHeight);
+    HDC dc = mirelo::gdi::CreateSurfaceDC(surface);
+    HBRUSH brush = CreateSolidBrush(RGB(0, 0, 128));
+    HBRUSH old = SelectObject(dc, brush);
+    const LOGFONT lf = ClockFont("10:25:07 AM");
+    std::int64_t shown = 0;
+    int second = 0;
+    for (auto _ : state) {
+        PatBlt(dc, 0, 0, kWidth, kHeight, PATCOPY);
+        DrawTime(dc, Morning(second++ % 60).c_str(), lf);
+        for (const RECT& r : surface.damage())
+            shown += std::int64_t(r.right - r.left) * (r.bottom - r.top);
+        surface.clearDamage();
+    }
+    state.counters["shown_px"] =
+        benchmark::Counter(double(shown), benchmark::Counter::kAvgIterations);
+    SelectObject(dc, old);
+    DeleteObject(brush);
+    DeleteDC(dc);
+}
+BENCHMARK(BM_DigitalSecondOverItsFill)->Unit(benchmark::kMillisecond);
+
 // After a resize: every glyph at a size not drawn before.
 void BM_DigitalFirstPaintAtNewSize(benchmark::State& state) {
     Surface surface(kWidth, kHeight);
