@@ -26,14 +26,12 @@ HBITMAP CreateDIBitmap(HDC hdc, const DibImage& dib, DWORD init, UINT usage) {
     // Colours are taken as RGB values; palette indexes are not offered.
     if (!liveDC(hdc) || dib.empty() || usage != DIB_RGB_COLORS) return nullptr;
     // A device bitmap in the screen's format, whatever the DC has selected.
+    if (!IsMonochromeScreen() && (init & CBM_INIT))
+        return static_cast<HBITMAP>(table::add(std::make_unique<Bitmap>(dib)));
     HBITMAP bitmap = IsMonochromeScreen() ? CreateBitmap(dib.width(), dib.height(), 1, 1, nullptr)
                                           : CreateBitmap(dib.width(), dib.height(), 1, 32, nullptr);
     if (!bitmap || !(init & CBM_INIT)) return bitmap;
     Surface& s = *SurfaceOf(bitmap);
-    if (!s.isMono()) {
-        dib.toRgb32(s.row(0), std::size_t(s.stride()));
-        return bitmap;
-    }
     for (int y = 0; y < dib.height(); ++y)
         for (int x = 0; x < dib.width(); ++x)
             storeRgb(s, x, y, dib.pixelRgb(x, y));
@@ -42,8 +40,15 @@ HBITMAP CreateDIBitmap(HDC hdc, const DibImage& dib, DWORD init, UINT usage) {
 
 int GetDIBits(HDC hdc, HBITMAP hbitmap, int bitCount, DibImage& dib) {
     DeviceContext* dc = liveDC(hdc);
-    Surface* s = SurfaceOf(hbitmap);
-    if (!dc || !s) return 0;
+    Bitmap* b = live<Bitmap>(hbitmap);
+    if (!dc || !b) return 0;
+    // Held while read, so that a bitmap made from a DIB has its pixels.
+    struct Hold {
+        Bitmap& b;
+        explicit Hold(Bitmap& b) : b(b) { b.select(); }
+        ~Hold() { b.deselect(); }
+    } hold(*b);
+    Surface* s = &b->surface;
     if (bitCount == 0) bitCount = s->isMono() ? 1 : 32;
     std::vector<std::uint32_t> rgb(std::size_t(s->width()) * s->height());
     for (int y = 0; y < s->height(); ++y)

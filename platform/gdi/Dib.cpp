@@ -101,7 +101,22 @@ DibImage::DibImage(int width, int height, int bitCount) {
     height_ = height;
     bitCount_ = bitCount;
     masks_ = defaultMasks(bitCount);
-    bits_.assign(strideFor(width, bitCount) * std::size_t(height), 0);
+    bits_ = std::make_shared<std::vector<std::uint8_t>>(
+        strideFor(width, bitCount) * std::size_t(height), std::uint8_t(0));
+}
+
+std::uint8_t* DibImage::ownBits() {
+    if (!bits_) return nullptr;
+    if (bits_.use_count() > 1) bits_ = std::make_shared<std::vector<std::uint8_t>>(*bits_);
+    return bits_->data();
+}
+
+bool operator==(const DibImage& a, const DibImage& b) {
+    if (a.width_ != b.width_ || a.height_ != b.height_ || a.bitCount_ != b.bitCount_ ||
+        a.colors_ != b.colors_ || a.masks_ != b.masks_)
+        return false;
+    const auto x = a.bits(), y = b.bits();
+    return std::equal(x.begin(), x.end(), y.begin(), y.end());
 }
 
 DWORD DibImage::compression() const {
@@ -267,7 +282,8 @@ std::vector<std::uint8_t> DibImage::toPackedDib() const {
     constexpr std::size_t headerSize = 40;
     bool bitfields = compression() == BI_BITFIELDS;
     std::size_t tableBytes = (bitfields ? 12 : 0) + colors_.size() * 4;
-    std::vector<std::uint8_t> out(headerSize + tableBytes + bits_.size(), 0);
+    const std::span<const std::uint8_t> pixels = bits();
+    std::vector<std::uint8_t> out(headerSize + tableBytes + pixels.size(), 0);
     std::uint8_t* p = out.data();
     putLe32(p, headerSize);
     putLe32(p + 4, std::uint32_t(width_));
@@ -275,7 +291,7 @@ std::vector<std::uint8_t> DibImage::toPackedDib() const {
     putLe16(p + 12, 1);
     putLe16(p + 14, std::uint32_t(bitCount_));
     putLe32(p + 16, compression());
-    putLe32(p + 20, std::uint32_t(bits_.size()));
+    putLe32(p + 20, std::uint32_t(pixels.size()));
     putLe32(p + 32, std::uint32_t(colors_.size()));
     p += headerSize;
     if (bitfields) {
@@ -291,7 +307,7 @@ std::vector<std::uint8_t> DibImage::toPackedDib() const {
         p[3] = q.rgbReserved;
         p += 4;
     }
-    if (!bits_.empty()) std::memcpy(p, bits_.data(), bits_.size());
+    if (!pixels.empty()) std::memcpy(p, pixels.data(), pixels.size());
     return out;
 }
 

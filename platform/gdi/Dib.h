@@ -9,6 +9,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <span>
 #include <vector>
 
@@ -69,12 +70,18 @@ class DibImage {
     // BI_BITFIELDS unless the masks are the defaults for the bit count, in which case BI_RGB.
     DWORD compression() const;
 
-    std::uint8_t* scanLine(int i) { return bits_.data() + std::size_t(i) * stride(); }
-    const std::uint8_t* scanLine(int i) const { return bits_.data() + std::size_t(i) * stride(); }
+    // Copies share their scan lines until one of them writes: the writer gets its own first.
+    std::uint8_t* scanLine(int i) { return ownBits() + std::size_t(i) * stride(); }
+    const std::uint8_t* scanLine(int i) const { return bits().data() + std::size_t(i) * stride(); }
     std::uint8_t* rowFromTop(int y) { return scanLine(height_ - 1 - y); }
     const std::uint8_t* rowFromTop(int y) const { return scanLine(height_ - 1 - y); }
-    std::span<const std::uint8_t> bits() const { return bits_; }
-    std::span<std::uint8_t> bits() { return bits_; }
+    std::span<const std::uint8_t> bits() const {
+        return bits_ ? std::span<const std::uint8_t>(*bits_) : std::span<const std::uint8_t>();
+    }
+    std::span<std::uint8_t> bits() {
+        ownBits();
+        return bits_ ? std::span<std::uint8_t>(*bits_) : std::span<std::uint8_t>();
+    }
 
     // The pixel at (x, y), y counted from the top, as 0x00RRGGBB.
     std::uint32_t pixelRgb(int x, int y) const;
@@ -99,7 +106,7 @@ class DibImage {
     // the three masks when compression() is BI_BITFIELDS, the colour table, the scan lines.
     std::vector<std::uint8_t> toPackedDib() const;
 
-    friend bool operator==(const DibImage&, const DibImage&) = default;
+    friend bool operator==(const DibImage& a, const DibImage& b);
 
   private:
     int width_ = 0;
@@ -107,7 +114,10 @@ class DibImage {
     int bitCount_ = 0;
     std::vector<RGBQUAD> colors_;
     std::array<DWORD, 3> masks_{};
-    std::vector<std::uint8_t> bits_;
+    // Shared by copies, so that a device bitmap made from a picture can keep the picture's
+    // pixels without a second copy of them.
+    std::shared_ptr<std::vector<std::uint8_t>> bits_;
+    std::uint8_t* ownBits();
 };
 
 } // namespace mirelo::gdi

@@ -4,14 +4,82 @@
 
 #include <algorithm>
 #include <cassert>
+#include <cstdint>
 #include <cstring>
 #include <unordered_map>
+
+#include <sys/mman.h>
 
 namespace mirelo::gdi {
 
 void GdiObject::deselect() {
     assert(selections_ > 0);
     if (selections_ > 0) --selections_;
+}
+
+namespace {
+
+// Pages of their own for a bitmap's pixels, so that they can be given back whatever the heap
+// holds around them; on large-page boundaries, so that making the pixels again takes a few
+// faults instead of one a page. Null when the system has none to give.
+void* mapPixels(std::size_t bytes, std::size_t& length) {
+    constexpr std::size_t large = std::size_t(2) << 20;
+    length = (bytes + large - 1) / large * large;
+    void* raw =
+        mmap(nullptr, length + large, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (raw == MAP_FAILED) return nullptr;
+    const auto first = reinterpret_cast<std::uintptr_t>(raw);
+    const std::uintptr_t start = (first + large - 1) & ~std::uintptr_t(large - 1);
+    if (start > first) munmap(raw, start - first);
+    munmap(reinterpret_cast<void*>(start + length), large - (start - first));
+    void* pages = reinterpret_cast<void*>(start);
+    madvise(pages, length, MADV_HUGEPAGE);
+    return pages;
+}
+
+} // namespace
+
+Bitmap::Bitmap(const DibImage& dib) : GdiObject(Kind::Bitmap) {
+    const std::size_t bytes = std::size_t(dib.width()) * std::size_t(dib.height()) * 4;
+    if (bytes >= bitmapFollowsDibBytes) {
+        if (void* pages = mapPixels(bytes, pageBytes_)) {
+            pages_ = pages;
+            surface.adopt(static_cast<std::uint32_t*>(pages), dib.width(), dib.height(),
+                          dib.width());
+            source_ = dib;
+            make();
+            return;
+        }
+    }
+    surface.resize(dib.width(), dib.height());
+    dib.toRgb32(surface.row(0), std::size_t(surface.stride()));
+}
+
+Bitmap::~Bitmap() {
+    if (pages_) munmap(pages_, pageBytes_);
+}
+
+void Bitmap::make() {
+    source_->toRgb32(surface.row(0), std::size_t(surface.stride()));
+    made_ = true;
+    madeAt_ = surface.generation();
+}
+
+void Bitmap::select() {
+    GdiObject::select();
+    if (source_ && !made_) make();
+}
+
+void Bitmap::deselect() {
+    GdiObject::deselect();
+    if (!source_ || !made_ || selections() > 0) return;
+    if (surface.generation() != madeAt_ || surface.data() != pages_) {
+        // Drawn on (or given other memory): the pixels are the bitmap's own now.
+        source_.reset();
+        return;
+    }
+    madvise(pages_, pageBytes_, MADV_DONTNEED);
+    made_ = false;
 }
 
 namespace {

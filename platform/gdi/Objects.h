@@ -2,11 +2,13 @@
 // live, so that a stale or foreign handle is refused instead of followed.
 #pragma once
 
+#include "platform/gdi/Dib.h"
 #include "platform/gdi/GdiDefs.h"
 #include "platform/gdi/LogFont.h"
 #include "platform/gdi/Surface.h"
 
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace mirelo::gdi {
@@ -27,8 +29,8 @@ class GdiObject {
     void markStock() { stock_ = true; }
     // How many DCs have this object selected; a selected object cannot be deleted.
     int selections() const { return selections_; }
-    void select() { ++selections_; }
-    void deselect();
+    virtual void select() { ++selections_; }
+    virtual void deselect();
 
   private:
     Kind kind_;
@@ -69,10 +71,34 @@ class Bitmap : public GdiObject {
   public:
     Bitmap(int width, int height, Surface::Format format)
         : GdiObject(Kind::Bitmap), surface(width, height, format) {}
+    // A colour bitmap with the DIB's pixels. A large one keeps the DIB (whose scan lines it
+    // shares) and makes its own pixels from it only while a DC holds it: a picture that is only
+    // read when the frame is composed costs its DIB alone the rest of the time. Drawn on, the
+    // bitmap keeps its pixels from then on.
+    explicit Bitmap(const DibImage& dib);
+    ~Bitmap() override;
+
+    void select() override;
+    void deselect() override;
+    // Whether the pixels are in memory now: always, but for a large bitmap from a DIB that no
+    // DC holds.
+    bool holdsPixels() const { return !source_ || made_; }
+
     Surface surface;
     // At most one DC has a bitmap selected at a time.
     DeviceContext* selectedIn = nullptr;
+
+  private:
+    void make();
+    std::optional<DibImage> source_;
+    void* pages_ = nullptr; // the pixels' own mapping, given back while unused
+    std::size_t pageBytes_ = 0;
+    bool made_ = false;
+    std::uint64_t madeAt_ = 0; // the surface's generation once made: changed, it was drawn on
 };
+
+// A bitmap from a DIB takes its pixels from the DIB while idle from this size on.
+constexpr std::size_t bitmapFollowsDibBytes = std::size_t(1) << 20;
 
 class Palette : public GdiObject {
   public:

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <utility>
 
 using namespace mirelo::gdi;
 
@@ -151,4 +152,18 @@ TEST(DibImage, PackedDibReadsBackTheSame) {
         ASSERT_TRUE(r) << d.bitCount() << ": " << describe(r.error);
         EXPECT_EQ(*r.image, d) << d.bitCount();
     }
+}
+
+TEST(DibImage, ACopySharesThePixelsUntilEitherWrites) {
+    DibImage a(4, 2, 24);
+    a.scanLine(0)[0] = 7;
+    DibImage b = a;
+    EXPECT_EQ(std::as_const(b).bits().data(), std::as_const(a).bits().data());
+    b.scanLine(0)[0] = 9;
+    EXPECT_NE(std::as_const(b).bits().data(), std::as_const(a).bits().data());
+    EXPECT_EQ(std::as_const(a).scanLine(0)[0], 7);
+    EXPECT_EQ(std::as_const(b).scanLine(0)[0], 9);
+    EXPECT_NE(a, b);
+    a.bits()[0] = 9;
+    EXPECT_EQ(a, b);
 }

@@ -48,6 +48,70 @@ TEST_F(DibTransferTest, CreateDIBitmapAndBackThroughGetDIBits) {
     DeleteObject(bitmap);
 }
 
+// 1024 x 256 pixels, no two neighbours alike: as large as a bitmap that gives its pixels back.
+DibImage largePicture() {
+    std::vector<std::uint32_t> rgb(1024 * 256);
+    for (std::size_t i = 0; i < rgb.size(); ++i)
+        rgb[i] = std::uint32_t(i * 2654435761u) & rgbMask;
+    return DibImage::fromRgb32(rgb.data(), 1024, 256, 1024, 24);
+}
+
+// The DIB's pixel at (x, y) as read through a DC that holds the bitmap.
+void expectPixelsOf(const DibImage& dib, HBITMAP bitmap, const char* when) {
+    HDC dc = CreateCompatibleDC(nullptr);
+    HGDIOBJ old = SelectObject(dc, bitmap);
+    for (POINT p : {POINT{0, 0}, POINT{1023, 0}, POINT{511, 128}, POINT{0, 255}, POINT{1023, 255}})
+        EXPECT_EQ(GetPixel(dc, p.x, p.y), toColorRef(dib.pixelRgb(p.x, p.y)))
+            << when << " " << p.x << "," << p.y;
+    SelectObject(dc, old);
+    DeleteDC(dc);
+}
+
+TEST_F(DibTransferTest, ALargeBitmapFromADibHoldsItsPixelsOnlyWhileADcHoldsIt) {
+    const DibImage large = largePicture(), small = sample();
+    const struct {
+        const DibImage& dib;
+        bool idleHolds;
+    } cases[] = {{small, true}, {large, false}};
+    for (const auto& c : cases) {
+        HBITMAP bitmap = CreateDIBitmap(screen, c.dib);
+        const Bitmap* b = live<Bitmap>(bitmap);
+        ASSERT_NE(b, nullptr);
+        EXPECT_TRUE(b->holdsPixels()) << c.dib.width();
+        HDC dc = CreateCompatibleDC(nullptr);
+        HGDIOBJ old = SelectObject(dc, bitmap);
+        EXPECT_TRUE(b->holdsPixels());
+        SelectObject(dc, old);
+        EXPECT_EQ(b->holdsPixels(), c.idleHolds) << c.dib.width();
+        DeleteDC(dc);
+        if (&c.dib == &large) {
+            expectPixelsOf(large, bitmap, "made again");
+            expectPixelsOf(large, bitmap, "made once more");
+            DibImage back;
+            EXPECT_EQ(GetDIBits(screen, bitmap, 24, back), 256);
+            EXPECT_EQ(back, large);
+            EXPECT_FALSE(b->holdsPixels());
+        }
+        EXPECT_TRUE(DeleteObject(bitmap));
+    }
+}
+
+TEST_F(DibTransferTest, ALargeBitmapFromADibKeepsWhatIsDrawnOnIt) {
+    const DibImage dib = largePicture();
+    HBITMAP bitmap = CreateDIBitmap(screen, dib);
+    HDC dc = CreateCompatibleDC(nullptr);
+    HGDIOBJ old = SelectObject(dc, bitmap);
+    PatBlt(dc, 10, 10, 4, 4, BLACKNESS);
+    SelectObject(dc, old);
+    EXPECT_TRUE(live<Bitmap>(bitmap)->holdsPixels());
+    SelectObject(dc, bitmap);
+    EXPECT_EQ(GetPixel(dc, 12, 12), RGB(0, 0, 0));
+    EXPECT_EQ(GetPixel(dc, 14, 12), toColorRef(dib.pixelRgb(14, 12)));
+    SelectObject(dc, old);
+    DeleteDC(dc);
+    DeleteObject(bitmap);
+}
+
 TEST_F(DibTransferTest, MonochromeBitmapBecomesATwoColourDib) {
     HBITMAP mono = CreateBitmap(3, 1, 1, 1, nullptr);
     writePixel(*SurfaceOf(mono), 1, 0, monoWhite);
