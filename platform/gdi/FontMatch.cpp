@@ -144,4 +144,9 @@ std::vector<FontFile> MatchFontsFor(const LOGFONT& lf, char32_t c) {
     return c == 0 ? std::vector<FontFile>() : SortedFonts(lf, c);
 }
 
+bool LoadFontConfiguration() {
+    // Two threads that race here both load it; fontconfig keeps one and frees the other.
+    return FcInit() == FcTrue;
+}
+
 } // namespace mirelo::gdi

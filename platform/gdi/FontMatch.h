@@ -26,4 +26,9 @@ std::vector<FontFile> MatchFonts(const LOGFONT& lf);
 // The faces that hold the character c, best first for the same request; empty when none does.
 std::vector<FontFile> MatchFontsFor(const LOGFONT& lf, char32_t c);
 
+// Loads fontconfig's configuration and its list of fonts, which the first match would otherwise
+// wait for; callable from any thread, once or many times. False when they cannot be loaded
+// (matches then find nothing, as without this call).
+bool LoadFontConfiguration();
+
 } // namespace mirelo::gdi

@@ -1,13 +1,18 @@
 #include "QtSession.h"
 
 #include "QtPlatform.h"
+#include "platform/gdi/FontMatch.h"
 
 #include <QApplication>
+#include <QFontDatabase>
+#include <QImageReader>
 
 #include <xcb/xcb.h>
 
 #include <cstdlib>
+#include <future>
 #include <string_view>
+#include <thread>
 
 namespace mirelo::owl {
 
@@ -42,12 +47,48 @@ std::string firstPlatform(const std::vector<std::string>& arguments) {
     return name.substr(0, name.find_first_of(";:"));
 }
 
+// What the first frame needs and the window would otherwise wait for, loaded by a thread of its
+// own: fontconfig's configuration while the toolkit connects to the display, then, once the
+// toolkit is up, its list of fonts and its image format plug-ins (the menu bar's text and icons).
+// Both are guarded by the toolkit's own locks: the window finds them loaded, or waits for them.
+class StartupLoader {
+  public:
+    StartupLoader() : thread_([this] { run(); }) {}
+    ~StartupLoader() {
+        toolkitUp(false);
+        thread_.join();
+    }
+    StartupLoader(const StartupLoader&) = delete;
+    StartupLoader& operator=(const StartupLoader&) = delete;
+
+    // Main thread only, once counts.
+    void toolkitUp(bool up) {
+        if (told_) return;
+        told_ = true;
+        toolkit_.set_value(up);
+    }
+
+  private:
+    void run() {
+        gdi::LoadFontConfiguration();
+        if (!up_.get()) return;
+        QFontDatabase::families();
+        QImageReader::supportedImageFormats();
+    }
+
+    std::promise<bool> toolkit_;
+    std::future<bool> up_ = toolkit_.get_future();
+    bool told_ = false;
+    std::thread thread_; // last: it uses the members above
+};
+
 } // namespace
 
 struct QtSession::State {
     std::vector<std::string> arguments;
     std::vector<char*> argv;
     int argc = 0;
+    std::unique_ptr<StartupLoader> loader;
     std::unique_ptr<QApplication> app;
     std::unique_ptr<QtPlatform> platform;
 };
@@ -79,7 +120,9 @@ QtSession::QtSession(std::vector<std::string> arguments) : state_(std::make_uniq
     state_->argc = int(state_->arguments.size());
 
     QGuiApplication::setDesktopFileName("mirelo");
+    state_->loader = std::make_unique<StartupLoader>();
     state_->app = std::make_unique<QApplication>(state_->argc, state_->argv.data());
+    state_->loader->toolkitUp(true);
     QApplication::setApplicationName("mirelo");
     // The window decides when the program ends (its destruction), never the toolkit.
     QApplication::setQuitOnLastWindowClosed(false);
@@ -90,6 +133,7 @@ QtSession::QtSession(std::vector<std::string> arguments) : state_(std::make_uniq
 QtSession::~QtSession() {
     UsePlatform(nullptr);
     state_->platform.reset();
+    state_->loader.reset(); // before the toolkit it loads into
     state_->app.reset();
 }
 

@@ -4,7 +4,8 @@
 // Implements: the QApplication with the toolkit's options of the command line, on X11 (XWayland
 // in a Wayland session) unless the user names another platform; the check that the X display
 // opens, made before the toolkit would abort on it; the Qt platform installed as the current
-// one, and its removal.
+// one, and its removal; the fonts and image plug-ins of the first frame loaded by a thread of
+// their own while the toolkit starts.
 // Does not: parse the program's own options (app/CommandLine does), check a display of a
 // platform other than xcb.
 #pragma once
