@@ -9,6 +9,7 @@
 #include <unordered_map>
 
 #include <sys/mman.h>
+#include <unistd.h>
 
 namespace mirelo::gdi {
 
@@ -20,11 +21,13 @@ void GdiObject::deselect() {
 namespace {
 
 // Pages of their own for a bitmap's pixels, so that they can be given back whatever the heap
-// holds around them; on large-page boundaries, so that making the pixels again takes a few
-// faults instead of one a page. Null when the system has none to give.
+// holds around them; from a large-page boundary, so that writing them, or making them again,
+// takes a few faults instead of one a page. The mapping ends with the pixels, so a last large page
+// they only partly fill is not taken whole. Null when the system has none to give.
 void* mapPixels(std::size_t bytes, std::size_t& length) {
     constexpr std::size_t large = std::size_t(2) << 20;
-    length = (bytes + large - 1) / large * large;
+    const auto page = std::size_t(sysconf(_SC_PAGESIZE));
+    length = (bytes + page - 1) / page * page;
     void* raw =
         mmap(nullptr, length + large, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
     if (raw == MAP_FAILED) return nullptr;
@@ -39,20 +42,30 @@ void* mapPixels(std::size_t bytes, std::size_t& length) {
 
 } // namespace
 
+Bitmap::Bitmap(int width, int height, Surface::Format format) : GdiObject(Kind::Bitmap) {
+    allocate(width, height, format);
+}
+
 Bitmap::Bitmap(const DibImage& dib) : GdiObject(Kind::Bitmap) {
-    const std::size_t bytes = std::size_t(dib.width()) * std::size_t(dib.height()) * 4;
-    if (bytes >= bitmapFollowsDibBytes) {
+    allocate(dib.width(), dib.height(), Surface::Format::Colour32);
+    if (pages_) {
+        source_ = dib;
+        make();
+        return;
+    }
+    dib.toRgb32(surface.row(0), std::size_t(surface.stride()));
+}
+
+void Bitmap::allocate(int width, int height, Surface::Format format) {
+    const std::size_t bytes = std::size_t(width) * std::size_t(height) * 4;
+    if (format == Surface::Format::Colour32 && bytes >= ownPagesBytes) {
         if (void* pages = mapPixels(bytes, pageBytes_)) {
             pages_ = pages;
-            surface.adopt(static_cast<std::uint32_t*>(pages), dib.width(), dib.height(),
-                          dib.width());
-            source_ = dib;
-            make();
+            surface.adopt(static_cast<std::uint32_t*>(pages), width, height, width);
             return;
         }
     }
-    surface.resize(dib.width(), dib.height());
-    dib.toRgb32(surface.row(0), std::size_t(surface.stride()));
+    surface = Surface(width, height, format);
 }
 
 Bitmap::~Bitmap() {

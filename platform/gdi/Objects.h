@@ -69,8 +69,9 @@ class LogicalFont : public GdiObject {
 
 class Bitmap : public GdiObject {
   public:
-    Bitmap(int width, int height, Surface::Format format)
-        : GdiObject(Kind::Bitmap), surface(width, height, format) {}
+    // From ownPagesBytes on, colour pixels are pages of the bitmap's own, given back to the
+    // system when it goes: frames made and freed as the window is resized leave no heap behind.
+    Bitmap(int width, int height, Surface::Format format);
     // A colour bitmap with the DIB's pixels. A large one keeps the DIB (whose scan lines it
     // shares) and makes its own pixels from it only while a DC holds it: a picture that is only
     // read when the frame is composed costs its DIB alone the rest of the time. Drawn on, the
@@ -89,6 +90,7 @@ class Bitmap : public GdiObject {
     DeviceContext* selectedIn = nullptr;
 
   private:
+    void allocate(int width, int height, Surface::Format format);
     void make();
     std::optional<DibImage> source_;
     void* pages_ = nullptr; // the pixels' own mapping, given back while unused
@@ -97,8 +99,8 @@ class Bitmap : public GdiObject {
     std::uint64_t madeAt_ = 0; // the surface's generation once made: changed, it was drawn on
 };
 
-// A bitmap from a DIB takes its pixels from the DIB while idle from this size on.
-constexpr std::size_t bitmapFollowsDibBytes = std::size_t(1) << 20;
+// Colour bitmaps of this many bytes of pixels or more have pages of their own.
+constexpr std::size_t ownPagesBytes = std::size_t(1) << 20;
 
 class Palette : public GdiObject {
   public:
