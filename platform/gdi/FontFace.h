@@ -67,6 +67,9 @@ class FontFace {
     // The glyphs of the text that have ink, in order, and the line's advance; the coverage
     // stays valid until the next call on this face.
     virtual int layout(std::string_view utf8, std::vector<PlacedGlyph>& glyphs) const = 0;
+    // One character's glyph with the pen at (0, 0); false when it has no ink. The coverage
+    // stays valid as layout's does.
+    virtual bool glyphOf(char32_t c, PlacedGlyph& glyph) const = 0;
 
     // A number no other face of the process has had: what this face drew can be known again.
     std::uint64_t id() const { return id_; }

@@ -255,6 +255,13 @@ class FreeTypeFont final : public FontFace {
         return pen;
     }
 
+    bool glyphOf(char32_t c, PlacedGlyph& out) const override {
+        const Glyph& g = glyph(c);
+        if (g.width <= 0 || g.rows <= 0) return false;
+        out = {c, g.left, -g.top, g.width, g.rows, g.coverage.data()};
+        return true;
+    }
+
     const GlyphRun& render(std::string_view utf8) const override {
         if (runValid_ && utf8 == runText_) return run_;
         runValid_ = false;
@@ -366,6 +373,7 @@ class EmptyFont final : public FontFace {
         glyphs.clear();
         return extent(utf8).cx;
     }
+    bool glyphOf(char32_t, PlacedGlyph&) const override { return false; }
 
   private:
     FontMetrics metrics_;

@@ -186,6 +186,31 @@ bool Surface::redrawn(const Stamp& stamp) {
     return true;
 }
 
+std::optional<std::uint32_t> Surface::fillUnder(const RECT& box) const {
+    if (!mirror_ || mirror_->source || isMono() || !Contains(mirror_->to, box)) return {};
+    const auto over = [&](const RECT& r) { return Overlaps(r, box); };
+    if (std::any_of(drawnSince_.begin(), drawnSince_.end(), over) ||
+        std::any_of(stamps_.begin(), stamps_.end(), [&](const Stamp& s) { return over(s.box); }))
+        return {};
+    return std::uint32_t(mirror_->generation) & 0x00FFFFFF;
+}
+
+std::vector<Surface::Stamp> Surface::takeOwed(const RECT& box) {
+    std::vector<Stamp> taken;
+    std::erase_if(deferred_, [&](const Deferred& d) {
+        if (!Overlaps(d.stamp.box, box)) return false;
+        taken.push_back(d.stamp);
+        return true;
+    });
+    return taken;
+}
+
+void Surface::addReplacement(const Stamp& stamp, const RECT& changed) {
+    generation_ = ++generations;
+    if (!IsEmpty(changed)) addRect(damage_, changed);
+    stamps_.push_back(stamp);
+}
+
 void Surface::restoreDeferred() const {
     // Taken out first: the writes below must not come back here.
     std::vector<Deferred> owed;

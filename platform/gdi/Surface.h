@@ -76,7 +76,8 @@ class Surface {
     // generation, or a solid pixel) from `from`. Drawing since is kept, so that the same copy
     // again need only redo that.
     struct Mirror {
-        const void* source = nullptr; // compared, never followed
+        const void* source = nullptr; // compared, never followed; none for a solid fill
+        // The source's generation, or the pixel of a solid fill.
         std::uint64_t generation = 0;
         RECT to{};
         POINT from{};
@@ -107,6 +108,15 @@ class Surface {
     // True when the pixels already hold the stamp (drawn, then left by a repeated copy): it
     // counts as drawn again, with nothing to do.
     bool redrawn(const Stamp& stamp);
+
+    // Drawing a stamp over what a repeated fill still owes, in one pass: the fill's pixel when
+    // `box` lies on a solid fill with nothing drawn over it since but the stamps owed; then the
+    // stamps owed under `box`, whose pixels the taker restores itself, writing through
+    // rowAsIs(); then the new stamp and every pixel that changed.
+    std::optional<std::uint32_t> fillUnder(const RECT& box) const;
+    std::vector<Stamp> takeOwed(const RECT& box);
+    std::uint32_t* rowAsIs(int y) { return data_ + std::size_t(y) * stride_; }
+    void addReplacement(const Stamp& stamp, const RECT& changed);
 
   private:
     void renew();

@@ -73,6 +73,76 @@ bool AnyOverlap(const std::vector<PlacedGlyph>& glyphs) {
     return false;
 }
 
+// A glyph a stamp drew, found again from its face.
+struct Drawn {
+    PlacedGlyph glyph;
+    POINT at;
+    RECT box;
+};
+
+// Draws g with its mask at `at`, inside `box`, in `ink` over the fill `background` where the
+// glyphs `old`, of the same colour, still stand: only pixels whose coverage differs are written.
+// Returns the box of what changed.
+RECT Replace(Surface& surface, const PlacedGlyph& g, POINT at, const RECT& box, std::uint32_t ink,
+             std::uint32_t background, const std::vector<Drawn>& old) {
+    RECT all = box;
+    for (const Drawn& o : old)
+        all = Union(all, o.box);
+    const int width = all.right - all.left;
+    // Per row, the coverage that stands and the coverage wanted, across the whole width.
+    std::vector<std::uint8_t> was(static_cast<std::size_t>(width)), want(was.size());
+    RECT changed{};
+    for (int y = all.top; y < all.bottom; ++y) {
+        std::fill(was.begin(), was.end(), 0);
+        std::fill(want.begin(), want.end(), 0);
+        for (const Drawn& o : old) {
+            if (y < o.box.top || y >= o.box.bottom) continue;
+            const std::uint8_t* cover =
+                o.glyph.coverage + std::size_t(y - o.at.y) * o.glyph.width - o.at.x;
+            std::copy(cover + o.box.left, cover + o.box.right,
+                      was.begin() + (o.box.left - all.left));
+        }
+        if (y >= box.top && y < box.bottom) {
+            const std::uint8_t* cover = g.coverage + std::size_t(y - at.y) * g.width - at.x;
+            std::copy(cover + box.left, cover + box.right, want.begin() + (box.left - all.left));
+        }
+        int first = width;
+        while (first > 0 && want[first - 1] == was[first - 1])
+            --first;
+        if (first == 0) continue; // the whole row stands
+        const int end = first;
+        first = 0;
+        while (want[first] == was[first])
+            ++first;
+        std::uint32_t* row = surface.rowAsIs(y) + all.left;
+        for (int x = first; x < end; ++x) {
+            const unsigned a = want[x];
+            if (a == was[x]) continue;
+            row[x] = a == 0 ? background : a == 255 ? ink : Blend(background, ink, a);
+        }
+        changed = Union(changed, {all.left + first, y, all.left + end, y + 1});
+    }
+    return changed;
+}
+
+// What the last paint left under a glyph about to be drawn: glyphs of this face in this colour
+// go to `old`; any other is restored to the background here, and its box added to `changed`.
+void TakeOwed(Surface& surface, const FontFace& face, std::uint32_t ink, std::uint32_t background,
+              const RECT& box, std::vector<Drawn>& old, RECT& changed) {
+    for (const Surface::Stamp& o : surface.takeOwed(box)) {
+        Drawn d{{}, o.at, o.box};
+        if (o.maker == face.id() && std::uint32_t(o.what) == ink &&
+            face.glyphOf(char32_t(o.what >> 32), d.glyph)) {
+            old.push_back(d);
+            continue;
+        }
+        for (int y = o.box.top; y < o.box.bottom; ++y)
+            std::fill(surface.rowAsIs(y) + o.box.left, surface.rowAsIs(y) + o.box.right,
+                      background);
+        changed = Union(changed, o.box);
+    }
+}
+
 } // namespace
 } // namespace mirelo::gdi
 
@@ -149,9 +219,21 @@ BOOL TextOut(HDC hdc, int x, int y, const char* text, int count) {
                               box});
             standing.push_back(IsEmpty(box) || surface->redrawn(stamps.back()));
         }
+        // A glyph that takes the place of another is drawn over it in one pass, writing only
+        // the pixels that differ.
         for (std::size_t i = 0; i < glyphs.size(); ++i) {
             if (standing[i]) continue;
             const PlacedGlyph& g = glyphs[i];
+            const Surface::Stamp& stamp = stamps[i];
+            if (const auto background = surface->fillUnder(stamp.box)) {
+                std::vector<Drawn> old;
+                RECT changed{};
+                TakeOwed(*surface, *face, pixel, *background, stamp.box, old, changed);
+                changed = Union(changed,
+                                Replace(*surface, g, stamp.at, stamp.box, pixel, *background, old));
+                surface->addReplacement(stamp, changed);
+                continue;
+            }
             DrawCoverage(*surface, g.coverage, g.width, g.height, left + g.x, baseline + g.y,
                          visible, pixel);
             surface->addStamp(stamps[i]);
