@@ -7,6 +7,8 @@
 
 #include <limits>
 
+#include <malloc.h>
+
 namespace {
 // The picture's size lives in 16-bit fields: a larger one would come out negative.
 constexpr int kLargestSide = std::numeric_limits<std::int16_t>::max();
@@ -23,6 +25,9 @@ bool TClockWindow::LoadPictureFile(const char* name) {
     }
     SetPicture(std::move(dib));
     ComposeFrame();
+    // The file's bytes, the old picture and the Open dialog were freed just now: their pages go
+    // back to the system instead of staying with the heap.
+    malloc_trim(0);
     return true;
 }
 

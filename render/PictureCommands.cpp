@@ -13,6 +13,8 @@
 #include <string>
 #include <vector>
 
+#include <malloc.h>
+
 namespace {
 
 // The picture's size lives in 16-bit fields: a larger one would come out negative.
@@ -179,6 +181,9 @@ void TClockWindow::PastePicture() {
     maxBmp = 0;
     FitWindowToPicture();
     CloseClipboard();
+    // The clipboard's copies and the old picture were freed just now: their pages go back to
+    // the system instead of staying with the heap.
+    malloc_trim(0);
 }
 
 void TClockWindow::CanPastePicture(TCommandEnabler& ce) {
