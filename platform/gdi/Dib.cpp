@@ -184,12 +184,27 @@ void DibImage::toRgb32(std::uint32_t* dst, std::size_t dstStride) const {
                 out[x] = (red(v) << 16) | (green(v) << 8) | blue(v);
             }
             break;
-        case 24:
-            for (int x = 0; x < width_; ++x) {
+        case 24: {
+            int x = 0;
+            if constexpr (std::endian::native == std::endian::little) {
+                // Four pixels from three words: the picture is made into a bitmap at each compose.
+                for (; x + 4 <= width_; x += 4) {
+                    std::uint32_t a, b, c;
+                    std::memcpy(&a, row + 3 * x, 4);
+                    std::memcpy(&b, row + 3 * x + 4, 4);
+                    std::memcpy(&c, row + 3 * x + 8, 4);
+                    out[x] = a & 0xFFFFFF;
+                    out[x + 1] = (a >> 24) | ((b & 0xFFFF) << 8);
+                    out[x + 2] = (b >> 16) | ((c & 0xFF) << 16);
+                    out[x + 3] = c >> 8;
+                }
+            }
+            for (; x < width_; ++x) {
                 const std::uint8_t* p = row + 3 * x;
                 out[x] = (std::uint32_t(p[2]) << 16) | (std::uint32_t(p[1]) << 8) | p[0];
             }
             break;
+        }
         case 32:
             for (int x = 0; x < width_; ++x) {
                 const std::uint8_t* p = row + 4 * x;
