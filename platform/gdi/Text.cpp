@@ -6,6 +6,8 @@
 #include "platform/gdi/Rects.h"
 
 #include <algorithm>
+#include <array>
+#include <cstring>
 #include <string_view>
 #include <vector>
 
@@ -89,8 +91,12 @@ RECT Replace(Surface& surface, const PlacedGlyph& g, POINT at, const RECT& box, 
     for (const Drawn& o : old)
         all = Union(all, o.box);
     const int width = all.right - all.left;
+    std::array<std::uint32_t, 256> shade;
+    for (unsigned a = 0; a < 256; ++a)
+        shade[a] = a == 0 ? background : a == 255 ? ink : Blend(background, ink, a);
     // Per row, the coverage that stands and the coverage wanted, across the whole width.
-    std::vector<std::uint8_t> was(static_cast<std::size_t>(width)), want(was.size());
+    // Eight bytes more than the width, always zero, so that the last pixels compare as a whole.
+    std::vector<std::uint8_t> was(static_cast<std::size_t>(width) + 8), want(was.size());
     RECT changed{};
     for (int y = all.top; y < all.bottom; ++y) {
         std::fill(was.begin(), was.end(), 0);
@@ -106,20 +112,26 @@ RECT Replace(Surface& surface, const PlacedGlyph& g, POINT at, const RECT& box, 
             const std::uint8_t* cover = g.coverage + std::size_t(y - at.y) * g.width - at.x;
             std::copy(cover + box.left, cover + box.right, want.begin() + (box.left - all.left));
         }
-        int first = width;
-        while (first > 0 && want[first - 1] == was[first - 1])
-            --first;
-        if (first == 0) continue; // the whole row stands
-        const int end = first;
-        first = 0;
-        while (want[first] == was[first])
-            ++first;
+        // Most of a row stands: eight pixels at a time are passed over while their coverage
+        // is the same.
         std::uint32_t* row = surface.rowAsIs(y) + all.left;
-        for (int x = first; x < end; ++x) {
-            const unsigned a = want[x];
-            if (a == was[x]) continue;
-            row[x] = a == 0 ? background : a == 255 ? ink : Blend(background, ink, a);
+        int first = width, end = 0;
+        for (int x = 0; x < width; x += 8) {
+            const int n = std::min(8, width - x);
+            const std::uint8_t* a = &want[std::size_t(x)];
+            const std::uint8_t* w = &was[std::size_t(x)];
+            std::uint64_t eightWanted, eightStanding;
+            std::memcpy(&eightWanted, a, 8);
+            std::memcpy(&eightStanding, w, 8);
+            if (eightWanted == eightStanding) continue;
+            // Only what differs is written: the window's pixels are seldom in the cache a
+            // second later.
+            for (int i = 0; i < n; ++i)
+                if (a[i] != w[i]) row[x + i] = shade[a[i]];
+            first = std::min(first, x);
+            end = x + n;
         }
+        if (end == 0) continue;
         changed = Union(changed, {all.left + first, y, all.left + end, y + 1});
     }
     return changed;
