@@ -20,7 +20,8 @@ void SetSimulatedMonochromeScreen(bool mono);
 bool IsMonochromeScreen();
 // The target of a DC: its window surface or its selected bitmap; null for the screen DC.
 Surface* SurfaceOf(HDC hdc);
-// The pixels of a bitmap (null for an invalid handle).
+// The surface of a bitmap (null for an invalid handle): its size and format always, its pixels
+// only while a DC holds it, since a large bitmap made from a picture drops them while idle.
 Surface* SurfaceOf(HBITMAP bitmap);
 // Whether a live object is selected in at least one DC. Freeing such an object is a program
 // error: DeleteObject asserts it in debug builds and refuses it (FALSE) in release builds.
