@@ -115,6 +115,14 @@ RECT Replace(Surface& surface, const PlacedGlyph& g, POINT at, const RECT& box, 
         // Most of a row stands: eight pixels at a time are passed over while their coverage
         // is the same.
         std::uint32_t* row = surface.rowAsIs(y) + all.left;
+        // The rows lie a window's width apart, each on pages of its own: asking for them a few
+        // rows ahead lets their misses overlap.
+        constexpr int kAhead = 8;
+        if (y + kAhead < all.bottom) {
+            const std::uint32_t* ahead = surface.rowAsIs(y + kAhead) + all.left;
+            for (int x = 0; x < width; x += 16)
+                __builtin_prefetch(ahead + x, 1);
+        }
         int first = width, end = 0;
         for (int x = 0; x < width; x += 8) {
             const int n = std::min(8, width - x);
