@@ -1,5 +1,7 @@
 // The clock's own costs, on the null platform at 1920 x 1080 with a 1024 x 768 picture, each
-// beside a plain memcpy of one frame of the same size measured in the same run.
+// beside a plain memcpy of one frame of the same size measured in the same run; and a minute of
+// the analog clock with seconds as it runs, each second on caches that a second of the
+// desktop has emptied.
 #include "app/ClockApp.h"
 #include "app/ClockWindow.h"
 #include "platform/audio/SndPlaySound.h"
@@ -8,10 +10,12 @@
 #include "platform/kernel/Profile.h"
 #include "platform/owl/ClientDC.h"
 #include "platform/owl/NullPlatform.h"
+#include "platform/owl/WindowCore.h"
 #include "resources/Resources.h"
 
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -130,6 +134,56 @@ void BM_DigitalRepaint4K(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_DigitalRepaint4K)->Unit(benchmark::kMicrosecond);
+
+// A minute of the analog clock with seconds and no picture, the settings a new user has: 59
+// ticks that move the second hand and one that starts a new minute and repaints, each shown as
+// the window shows it. Between ticks a walk over 64 MB of other memory takes the window's
+// pixels out of the caches and their pages out of the TLB, as a second of other programs does;
+// only the ticks are timed. The figure is the clock's drawing a minute, without the event loop
+// and the X server; rects_a_tick counts the rectangles shown.
+void BM_AnalogMinute(benchmark::State& state) {
+    const int w = int(state.range(0)), h = int(state.range(1));
+    Clock c(w, h, false, false);
+    std::vector<char> other(std::size_t(64) << 20, 1);
+    const auto evict = [&] {
+        for (std::size_t i = 0; i < other.size(); i += 64)
+            other[i] = char(other[i] + 1);
+        benchmark::ClobberMemory();
+    };
+    auto* peer = c.platform->lastPeer;
+    using Timer = std::chrono::steady_clock;
+    std::chrono::duration<double> all{}, repaints{};
+    std::size_t rects = 0;
+    for (auto _ : state) {
+        std::chrono::duration<double> spent{};
+        for (int s = 0; s < 60; ++s) {
+            evict();
+            const auto start = Timer::now();
+            now.second = std::uint8_t((now.second + 1) % 60);
+            if (now.second == 0) now.minute = std::uint8_t((now.minute + 1) % 60);
+            mirelo::owl::DeliverMessage(*c.window, WM_TIMER, ClockTimerId, 0);
+            const auto ticked = Timer::now();
+            if (peer->paintPending()) peer->runPendingPaint();
+            const auto end = Timer::now();
+            spent += end - start;
+            repaints += end - ticked;
+            rects += peer->presented.size();
+            peer->presented.clear();
+        }
+        all += spent;
+        state.SetIterationTime(spent.count());
+    }
+    const double minutes = double(state.iterations());
+    state.counters["repaint_ms"] = 1000 * repaints.count() / minutes;
+    state.counters["ticks_ms"] = 1000 * (all - repaints).count() / minutes;
+    state.counters["rects_a_tick"] = double(rects) / (60 * minutes);
+}
+BENCHMARK(BM_AnalogMinute)
+    ->Args({1920, 1080})
+    ->Args({3840, 2160})
+    ->Iterations(20) // the walks between ticks take most of the time
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
 
 } // namespace
 
