@@ -1,6 +1,6 @@
 // Row kernels of the blits: one generic kernel exact for every ternary code, and fast kernels
 // for the codes the clock uses. Rows hold raster-operation pixel values (see Pixels.h); mask
-// keeps colour results in 0x00RRGGBB.
+// keeps colour results in 0x00RRGGBB. The source row never overlaps the destination row.
 #pragma once
 
 #include <cstdint>

@@ -75,6 +75,26 @@ TEST(RopMaths, FastKernelsAgreeWithTheGenericEvaluatorForAll256Codes) {
         }
 }
 
+// Rows as wide as a window go another way (four pixels at a time, around the caches), from any
+// alignment of their first pixel.
+TEST(RopMaths, FastKernelsAgreeWithTheGenericEvaluatorOnWindowWideRows) {
+    std::mt19937 gen(7);
+    const int longest = 3840 + 3;
+    std::vector<std::uint32_t> src(longest), dst(longest);
+    for (int i = 0; i < longest; ++i)
+        src[i] = gen() & rgbMask, dst[i] = gen() & rgbMask;
+    const std::uint32_t p = 0x0035CCF0;
+    for (int n : {1023, 1024, 1029, 3840})
+        for (int offset : {0, 1, 2, 3})
+            for (int code = 0; code < 256; ++code) {
+                std::vector<std::uint32_t> fast = dst, generic = dst;
+                const std::uint8_t c = std::uint8_t(code);
+                kernelFor(c)(fast.data() + offset, src.data() + 3 - offset, p, n, rgbMask, c);
+                genericKernel(generic.data() + offset, src.data() + 3 - offset, p, n, rgbMask, c);
+                ASSERT_EQ(fast, generic) << "code " << code << ", " << n << " at " << offset;
+            }
+}
+
 TEST_F(BlitTest, BitBltAppliesEveryCodePixelByPixel) {
     MemoryDC src(16, 12);
     randomise(src.s(), 1);
