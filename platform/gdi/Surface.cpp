@@ -186,6 +186,16 @@ bool Surface::redrawn(const Stamp& stamp) {
     return true;
 }
 
+void Surface::fillWhenUsed(std::uint32_t pixel) {
+    if (isMono()) return;
+    deferred_.clear();
+    mirror_.reset();
+    drawnSince_.clear();
+    stamps_.clear();
+    if (width_ > 0 && height_ > 0)
+        deferred_.push_back({Stamp{0, 0, {}, {0, 0, width_, height_}}, pixel});
+}
+
 std::optional<std::uint32_t> Surface::fillUnder(const RECT& box) const {
     if (!mirror_ || mirror_->source || isMono() || !Contains(mirror_->to, box)) return {};
     const auto over = [&](const RECT& r) { return Overlaps(r, box); };

@@ -109,6 +109,10 @@ class Surface {
     // counts as drawn again, with nothing to do.
     bool redrawn(const Stamp& stamp);
 
+    // The whole surface in one colour, written when the pixels are first read or drawn on: a
+    // surface resized again before that costs no fill. Colour surfaces only.
+    void fillWhenUsed(std::uint32_t pixel);
+
     // Drawing a stamp over what a repeated fill still owes, in one pass: the fill's pixel when
     // `box` lies on a solid fill with nothing drawn over it since but the stamps owed; then the
     // stamps owed under `box`, whose pixels the taker restores itself, writing through

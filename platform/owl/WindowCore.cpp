@@ -19,9 +19,15 @@ int heightOf(const RECT& r) {
     return r.bottom - r.top;
 }
 
-// The class background, COLOR_WINDOW, over the whole surface.
+// The class background, COLOR_WINDOW, over the whole surface. A colour surface is filled when
+// first used: before the first showing the window is sized several times, and only its last
+// size is ever seen.
 void erase(gdi::Surface& surface) {
     const std::uint32_t pixel = gdi::pixelFor(GetSysColor(COLOR_WINDOW), surface.isMono());
+    if (!surface.isMono()) {
+        surface.fillWhenUsed(pixel);
+        return;
+    }
     for (int y = 0; y < surface.height(); ++y)
         std::fill_n(surface.row(y), surface.stride(), pixel);
     surface.addDamage({0, 0, surface.width(), surface.height()});
@@ -331,11 +337,12 @@ void WindowCore::deliver(UINT msg, WPARAM wParam, LPARAM lParam) {
 }
 
 void WindowCore::presentDamage() {
-    if (!surface_.hasDamage()) return;
+    // A hidden window shows nothing, and what it still owes its surface waits.
     if (destroyed_ || !visible_) {
         surface_.clearDamage();
         return;
     }
+    if (!surface_.hasDamage()) return;
     if (state_ == ShowState::Minimized) {
         // The minimised window is its own icon.
         IconImage image{surface_.width(), surface_.height(), {}};

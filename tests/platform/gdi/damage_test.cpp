@@ -185,5 +185,26 @@ TEST_F(RepeatedCopyTest, TheSameFillAgainRedoesOnlyWhatWasDrawnOver) {
     DeleteObject(other);
 }
 
+// A window sized several times before it is first shown fills only the size that is used; the
+// fill is there, and shown, for whoever first reads or draws.
+TEST_F(DamageTest, AFillOwedIsWrittenAtFirstUseAndForgottenByAResize) {
+    open(50, 40);
+    surface.clearDamage();
+    surface.fillWhenUsed(0x123456);
+    surface.resize(60, 30);
+    EXPECT_FALSE(surface.hasDamage());
+    EXPECT_EQ(at(59, 29), 0u) << "a resize forgets the fill owed";
+
+    surface.fillWhenUsed(0xABCDEF);
+    EXPECT_EQ(surface.damage(), (std::vector<RECT>{{0, 0, 60, 30}}));
+    EXPECT_EQ(at(0, 0), 0xABCDEFu);
+    EXPECT_EQ(at(59, 29), 0xABCDEFu);
+
+    surface.fillWhenUsed(0x00FF00);
+    SetPixel(dc, 3, 4, RGB(255, 0, 0));
+    EXPECT_EQ(at(3, 4), 0xFF0000u) << "drawing lands on the fill";
+    EXPECT_EQ(at(5, 4), 0x00FF00u);
+}
+
 } // namespace
 } // namespace mirelo::gdi::testing
