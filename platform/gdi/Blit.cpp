@@ -175,6 +175,9 @@ void copyOnce(Surface& dst, const DeviceContext& dc, const RECT& r, const Surfac
     } else {
         redo(r);
         dc.damage(r);
+        // A smaller copy inside the one mirrored (a mark on the face) is drawing over it: the
+        // larger copy stays the one to repeat.
+        if (now && Contains(now->to, r) && !Contains(r, now->to)) return;
     }
     dst.setMirror(m);
 }

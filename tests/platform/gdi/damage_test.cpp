@@ -185,6 +185,20 @@ TEST_F(RepeatedCopyTest, TheSameFillAgainRedoesOnlyWhatWasDrawnOver) {
     DeleteObject(other);
 }
 
+// The face's marks are small copies onto the filled window each minute: the fill stays the copy
+// to repeat, and the next fill redoes the marks alone.
+TEST_F(RepeatedCopyTest, ASmallCopyInsideTheFillIsDrawingOverIt) {
+    const RECT all{0, 0, 64, 48};
+    HBRUSH grey = CreateSolidBrush(RGB(128, 128, 128));
+    FillRect(dc, &all, grey);
+    BitBlt(dc, 5, 6, 10, 8, frameDC, 0, 0, SRCCOPY);
+    surface.clearDamage();
+    FillRect(dc, &all, grey);
+    EXPECT_EQ(surface.damage(), (std::vector<RECT>{{5, 6, 15, 14}}));
+    EXPECT_EQ(at(7, 7), 0x808080u);
+    DeleteObject(grey);
+}
+
 // A window sized several times before it is first shown fills only the size that is used; the
 // fill is there, and shown, for whoever first reads or draws.
 TEST_F(DamageTest, AFillOwedIsWrittenAtFirstUseAndForgottenByAResize) {
