@@ -139,8 +139,8 @@ TEST(RepeatedText, ASecondLaterOnlyTheChangedDigitIsDrawnAndShown) {
     EXPECT_EQ(canvas.pixels(), Afresh(W, H, frame("12:34:57")));
 }
 
-// Random frames of fills, text, lines and reads, checked against drawing each frame afresh:
-// the pixels are the same, and every pixel that changed between frames was shown.
+// Random frames of fills, text, lines, small copies and reads, checked against drawing each frame
+// afresh: the pixels are the same, and every pixel that changed between frames was shown.
 TEST(RepeatedText, AnyMixOfDrawingEndsAsDrawnAfresh) {
     constexpr int W = 240, H = 90;
     Brushes b;
@@ -154,7 +154,7 @@ TEST(RepeatedText, AnyMixOfDrawingEndsAsDrawnAfresh) {
             frame.push_back(Fill(gen() % 5 ? b.grey : b.teal, W, H));
             const int ops = int(gen() % 4);
             for (int i = 0; i < ops; ++i) {
-                switch (gen() % 6) {
+                switch (gen() % 7) {
                 case 0:
                 case 1:
                 case 2:
@@ -173,6 +173,21 @@ TEST(RepeatedText, AnyMixOfDrawingEndsAsDrawnAfresh) {
                 case 4: {
                     const int x = int(gen() % W), y = int(gen() % H);
                     frame.push_back([=](HDC dc) { SetPixel(dc, x, y, RGB(9, 9, 9)); });
+                    break;
+                }
+                case 5: {
+                    // A small copy onto the fill, as the face's marks are.
+                    const int x = int(gen() % W) - 5, y = int(gen() % H) - 5;
+                    frame.push_back([=](HDC dc) {
+                        HDC mark = CreateCompatibleDC(dc);
+                        HBITMAP bitmap = CreateCompatibleBitmap(dc, 12, 9);
+                        HGDIOBJ old = SelectObject(mark, bitmap);
+                        SetPixel(mark, 3, 3, RGB(250, 250, 0));
+                        BitBlt(dc, x, y, 12, 9, mark, 0, 0, SRCCOPY);
+                        SelectObject(mark, old);
+                        DeleteObject(bitmap);
+                        DeleteDC(mark);
+                    });
                     break;
                 }
                 default:
