@@ -5,7 +5,8 @@
 # seconds, digital with seconds, with a picture; CPU after the minute chime; start to the
 # mapped frame seen as an X map event; then the tick phase and a wall-clock jump.
 #   benchmarks/window_bench.sh [build-dir]      (needs x11-apps, x11-utils, xdotool, strace)
-# Environment: ROUNDS (3), CPU_SECONDS (10 a window), SIZES ("400x300 1280x720 1920x1080
+# Environment: ROUNDS (3), CPU_SECONDS (60 a window: a shorter one
+# mostly misses the minute's repaint), SIZES ("400x300 1280x720 1920x1080
 # 3840x2160"), SOUND (1), RUNS (start-ups per program, 10), TICKS (120; 0 leaves the tick
 # phase out), JUMP (1: also check a wall-clock jump under faketime).
 set -euo pipefail

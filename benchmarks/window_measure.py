@@ -21,7 +21,8 @@ watch = os.path.join(build, "benchmarks", "map_watch")
 sounds = os.path.join(build, "resources", "sounds")
 rounds = int(os.environ.get("ROUNDS", "3"))
 runs = int(os.environ.get("RUNS", "10"))
-seconds = float(os.environ.get("CPU_SECONDS", "10"))
+# A whole minute a window: each then holds the minute's repaint once, as a minute of use does.
+seconds = float(os.environ.get("CPU_SECONDS", "60"))
 settle = float(os.environ.get("SETTLE", "3"))
 sizes = [tuple(map(int, s.split("x"))) for s in
          os.environ.get("SIZES", "400x300 1280x720 1920x1080 3840x2160").split()]
