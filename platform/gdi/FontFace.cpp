@@ -2,6 +2,7 @@
 
 #include "FontMatch.h"
 #include "FontRaster.h"
+#include "Rects.h"
 
 #include <algorithm>
 #include <atomic>
@@ -104,6 +105,32 @@ Fallback FindFallback(const LOGFONT& lf, char32_t c) {
 FontFace::FontFace() {
     static std::atomic<std::uint64_t> made{0};
     id_ = ++made;
+}
+
+const GlyphRun& FontFace::render(std::string_view utf8) const {
+    if (runValid_ && utf8 == runText_) return run_;
+    std::vector<PlacedGlyph> glyphs;
+    run_.advance = layout(utf8, glyphs);
+    RECT ink{};
+    for (const PlacedGlyph& g : glyphs)
+        ink = Union(ink, {g.x, g.y, g.x + g.width, g.y + g.height});
+    run_.width = ink.right - ink.left;
+    run_.height = ink.bottom - ink.top;
+    run_.originX = ink.left;
+    run_.originY = ink.top;
+    run_.coverage.assign(std::size_t(run_.width) * run_.height, 0);
+    for (const PlacedGlyph& g : glyphs)
+        for (int y = 0; y < g.height; ++y) {
+            const std::uint8_t* src = g.coverage + std::size_t(y) * g.width;
+            std::uint8_t* dst = run_.coverage.data() + std::size_t(g.y + y - ink.top) * run_.width +
+                                (g.x - ink.left);
+            // Neighbours may overlap (italics): keep the stronger coverage.
+            for (int x = 0; x < g.width; ++x)
+                dst[x] = std::max(dst[x], src[x]);
+        }
+    runText_.assign(utf8);
+    runValid_ = true;
+    return run_;
 }
 
 std::shared_ptr<FontFace> FontFace::Create(const LOGFONT& lf) {

@@ -61,9 +61,9 @@ class FontFace {
     virtual const FontMetrics& metrics() const = 0;
     // Width of the text (sum of advances) and the cell height.
     virtual SIZE extent(std::string_view utf8) const = 0;
-    // The coverage of the text; the reference stays valid until the next render or extent on
-    // this face, which other fonts of the same request share.
-    virtual const GlyphRun& render(std::string_view utf8) const = 0;
+    // The coverage of the text as one mask, from its layout; the reference stays valid until
+    // the next render on this face, which other fonts of the same request share.
+    const GlyphRun& render(std::string_view utf8) const;
     // The glyphs of the text that have ink, in order, and the line's advance; the coverage
     // stays valid until the next call on this face.
     virtual int layout(std::string_view utf8, std::vector<PlacedGlyph>& glyphs) const = 0;
@@ -76,6 +76,9 @@ class FontFace {
 
   private:
     std::uint64_t id_;
+    mutable std::string runText_;
+    mutable bool runValid_ = false;
+    mutable GlyphRun run_;
 };
 
 } // namespace mirelo::gdi

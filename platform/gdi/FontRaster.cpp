@@ -248,8 +248,7 @@ class FreeTypeFont final : public FontFace {
         int pen = 0;
         for (char32_t c : Decode(utf8)) {
             const Glyph& g = glyph(c);
-            if (g.width > 0 && g.rows > 0)
-                glyphs.push_back({c, pen + g.left, -g.top, g.width, g.rows, g.coverage.data()});
+            if (g.width > 0 && g.rows > 0) glyphs.push_back(placed(c, g, pen));
             pen += g.advance;
         }
         return pen;
@@ -258,61 +257,20 @@ class FreeTypeFont final : public FontFace {
     bool glyphOf(char32_t c, PlacedGlyph& out) const override {
         const Glyph& g = glyph(c);
         if (g.width <= 0 || g.rows <= 0) return false;
-        out = {c, g.left, -g.top, g.width, g.rows, g.coverage.data()};
+        out = placed(c, g, 0);
         return true;
     }
 
-    const GlyphRun& render(std::string_view utf8) const override {
-        if (runValid_ && utf8 == runText_) return run_;
-        runValid_ = false;
-        trimCache();
-        std::vector<char32_t> text = Decode(utf8);
-        // Ink bounds first, then one pass copying each glyph's coverage in place.
-        int minX = 0, minY = 0, maxX = 0, maxY = 0, pen = 0;
-        bool any = false;
-        for (char32_t c : text) {
-            const Glyph& g = glyph(c);
-            if (g.width > 0 && g.rows > 0) {
-                int x0 = pen + g.left, y0 = -g.top;
-                if (!any) minX = x0, minY = y0, maxX = x0 + g.width, maxY = y0 + g.rows;
-                minX = std::min(minX, x0), minY = std::min(minY, y0);
-                maxX = std::max(maxX, x0 + g.width), maxY = std::max(maxY, y0 + g.rows);
-                any = true;
-            }
-            pen += g.advance;
-        }
-        run_.width = maxX - minX;
-        run_.height = maxY - minY;
-        run_.originX = minX;
-        run_.originY = minY;
-        run_.advance = pen;
-        run_.coverage.assign(std::size_t(run_.width) * run_.height, 0);
-        pen = 0;
-        for (char32_t c : text) {
-            const Glyph& g = glyph(c);
-            for (int y = 0; y < g.rows; ++y) {
-                const std::uint8_t* src = g.coverage.data() + std::size_t(y) * g.width;
-                std::uint8_t* dst = run_.coverage.data() +
-                                    std::size_t(-g.top + y - minY) * run_.width +
-                                    (pen + g.left - minX);
-                // Neighbours may overlap (italics): keep the stronger coverage.
-                for (int x = 0; x < g.width; ++x)
-                    dst[x] = std::max(dst[x], src[x]);
-            }
-            pen += g.advance;
-        }
-        runText_.assign(utf8);
-        runValid_ = true;
-        return run_;
+  private:
+    static PlacedGlyph placed(char32_t c, const Glyph& g, int pen) {
+        return {c, pen + g.left, -g.top, g.width, g.rows, g.coverage.data()};
     }
 
-  private:
     // Only between lines, so that the glyphs of one line stay where they are while it is laid.
     void trimCache() const {
         if (cacheBytes_ <= kGlyphCacheBytes) return;
         glyphs_.clear();
         cacheBytes_ = 0;
-        runValid_ = false;
     }
 
     const Glyph& glyph(char32_t c) const {
@@ -349,9 +307,6 @@ class FreeTypeFont final : public FontFace {
     mutable std::vector<std::unique_ptr<SizedFace>> faces_; // the font's own face first
     mutable std::unordered_map<char32_t, Glyph> glyphs_;
     mutable std::size_t cacheBytes_ = 0;
-    mutable std::string runText_;
-    mutable bool runValid_ = false;
-    mutable GlyphRun run_;
 };
 
 class EmptyFont final : public FontFace {
@@ -365,10 +320,6 @@ class EmptyFont final : public FontFace {
     SIZE extent(std::string_view utf8) const override {
         return {int(Decode(utf8).size()) * metrics_.aveCharWidth, metrics_.height};
     }
-    const GlyphRun& render(std::string_view utf8) const override {
-        run_.advance = extent(utf8).cx;
-        return run_;
-    }
     int layout(std::string_view utf8, std::vector<PlacedGlyph>& glyphs) const override {
         glyphs.clear();
         return extent(utf8).cx;
@@ -377,7 +328,6 @@ class EmptyFont final : public FontFace {
 
   private:
     FontMetrics metrics_;
-    mutable GlyphRun run_;
 };
 
 } // namespace
