@@ -205,11 +205,15 @@ std::optional<std::uint32_t> Surface::fillUnder(const RECT& box) const {
     return std::uint32_t(mirror_->generation) & 0x00FFFFFF;
 }
 
-std::vector<Surface::Stamp> Surface::takeOwed(const RECT& box) {
+std::vector<Surface::Stamp> Surface::takeOwed(const RECT& box,
+                                              const std::function<bool(const Stamp&)>& known) {
     std::vector<Stamp> taken;
     std::erase_if(deferred_, [&](const Deferred& d) {
         if (!Overlaps(d.stamp.box, box)) return false;
-        taken.push_back(d.stamp);
+        if (known(d.stamp))
+            taken.push_back(d.stamp);
+        else
+            restore(d);
         return true;
     });
     return taken;
@@ -225,16 +229,19 @@ void Surface::restoreDeferred() const {
     // Taken out first: the writes below must not come back here.
     std::vector<Deferred> owed;
     owed.swap(deferred_);
+    for (const Deferred& d : owed)
+        restore(d);
+}
+
+void Surface::restore(const Deferred& owed) const {
+    const RECT& b = owed.stamp.box;
+    for (int y = b.top; y < b.bottom; ++y)
+        std::fill(data_ + std::size_t(y) * stride_ + b.left,
+                  data_ + std::size_t(y) * stride_ + b.right, owed.pixel);
+    // The restored pixels are the mirror's again: damage, not drawing since.
     auto& self = const_cast<Surface&>(*this);
-    for (const Deferred& d : owed) {
-        const RECT& b = d.stamp.box;
-        for (int y = b.top; y < b.bottom; ++y)
-            std::fill(data_ + std::size_t(y) * stride_ + b.left,
-                      data_ + std::size_t(y) * stride_ + b.right, d.pixel);
-        // The restored pixels are the mirror's again: damage, not drawing since.
-        self.generation_ = ++generations;
-        addRect(self.damage_, b);
-    }
+    self.generation_ = ++generations;
+    addRect(self.damage_, b);
 }
 
 } // namespace mirelo::gdi

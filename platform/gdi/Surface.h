@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <cstdlib>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -115,10 +116,11 @@ class Surface {
 
     // Drawing a stamp over what a repeated fill still owes, in one pass: the fill's pixel when
     // `box` lies on a solid fill with nothing drawn over it since but the stamps owed; then the
-    // stamps owed under `box`, whose pixels the taker restores itself, writing through
-    // rowAsIs(); then the new stamp and every pixel that changed.
+    // stamps owed under `box` that the taker can draw over (`known`), whose pixels it restores
+    // itself, writing through rowAsIs() (the others are restored here); then the new stamp and
+    // every pixel that changed.
     std::optional<std::uint32_t> fillUnder(const RECT& box) const;
-    std::vector<Stamp> takeOwed(const RECT& box);
+    std::vector<Stamp> takeOwed(const RECT& box, const std::function<bool(const Stamp&)>& known);
     std::uint32_t* rowAsIs(int y) { return data_ + std::size_t(y) * stride_; }
     void addReplacement(const Stamp& stamp, const RECT& changed);
 
@@ -149,6 +151,7 @@ class Surface {
         Stamp stamp;
         std::uint32_t pixel;
     };
+    void restore(const Deferred& owed) const; // its box to its pixel, shown
     // Restoring writes pixels a reader is owed: logically the surface already holds them.
     mutable std::vector<Deferred> deferred_;
 };

@@ -145,22 +145,25 @@ RECT Replace(Surface& surface, const PlacedGlyph& g, POINT at, const RECT& box, 
     return changed;
 }
 
-// What the last paint left under a glyph about to be drawn: glyphs of this face in this colour
-// go to `old`; any other is restored to the background here, and its box added to `changed`.
-void TakeOwed(Surface& surface, const FontFace& face, std::uint32_t ink, std::uint32_t background,
-              const RECT& box, std::vector<Drawn>& old, RECT& changed) {
-    for (const Surface::Stamp& o : surface.takeOwed(box)) {
+// What a glyph stamp holds besides its face and place: the character and the ink.
+std::uint64_t WhatOf(char32_t c, std::uint32_t ink) {
+    return (std::uint64_t(c) << 32) | ink;
+}
+
+// What the last paint left under a glyph about to be drawn: glyphs of this face in this ink,
+// which the glyph is drawn over; any other is restored by the surface.
+std::vector<Drawn> TakeOwed(Surface& surface, const FontFace& face, std::uint32_t ink,
+                            const RECT& box) {
+    std::vector<Drawn> old;
+    surface.takeOwed(box, [&](const Surface::Stamp& o) {
         Drawn d{{}, o.at, o.box};
-        if (o.maker == face.id() && std::uint32_t(o.what) == ink &&
-            face.glyphOf(char32_t(o.what >> 32), d.glyph)) {
-            old.push_back(d);
-            continue;
-        }
-        for (int y = o.box.top; y < o.box.bottom; ++y)
-            std::fill(surface.rowAsIs(y) + o.box.left, surface.rowAsIs(y) + o.box.right,
-                      background);
-        changed = Union(changed, o.box);
-    }
+        if (o.maker != face.id() || std::uint32_t(o.what) != ink ||
+            !face.glyphOf(char32_t(o.what >> 32), d.glyph))
+            return false;
+        old.push_back(d);
+        return true;
+    });
+    return old;
 }
 
 } // namespace
@@ -233,10 +236,8 @@ BOOL TextOut(HDC hdc, int x, int y, const char* text, int count) {
         std::vector<bool> standing;
         for (const PlacedGlyph& g : glyphs) {
             const RECT box = Intersection(BoxOf(g, left, baseline), visible);
-            stamps.push_back({face->id(),
-                              (std::uint64_t(g.character) << 32) | pixel,
-                              {left + g.x, baseline + g.y},
-                              box});
+            stamps.push_back(
+                {face->id(), WhatOf(g.character, pixel), {left + g.x, baseline + g.y}, box});
             standing.push_back(IsEmpty(box) || surface->redrawn(stamps.back()));
         }
         // A glyph that takes the place of another is drawn over it in one pass, writing only
@@ -246,12 +247,9 @@ BOOL TextOut(HDC hdc, int x, int y, const char* text, int count) {
             const PlacedGlyph& g = glyphs[i];
             const Surface::Stamp& stamp = stamps[i];
             if (const auto background = surface->fillUnder(stamp.box)) {
-                std::vector<Drawn> old;
-                RECT changed{};
-                TakeOwed(*surface, *face, pixel, *background, stamp.box, old, changed);
-                changed = Union(changed,
-                                Replace(*surface, g, stamp.at, stamp.box, pixel, *background, old));
-                surface->addReplacement(stamp, changed);
+                const std::vector<Drawn> old = TakeOwed(*surface, *face, pixel, stamp.box);
+                surface->addReplacement(
+                    stamp, Replace(*surface, g, stamp.at, stamp.box, pixel, *background, old));
                 continue;
             }
             DrawCoverage(*surface, g.coverage, g.width, g.height, left + g.x, baseline + g.y,
