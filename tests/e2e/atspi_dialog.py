@@ -2,15 +2,18 @@
 """Reaches a control of an open dialog of the clock through AT-SPI, by its accessible name, as
 a screen reader does.
 
-  atspi_dialog.py PID DIALOG focus NAME   gives NAME the keyboard focus
+  atspi_dialog.py PID DIALOG focus NAME   gives NAME the keyboard focus, and waits until it has it
   atspi_dialog.py PID DIALOG press NAME   presses the button NAME
-  atspi_dialog.py PID DIALOG text NAME    prints the text of NAME
+  atspi_dialog.py PID DIALOG text NAME [EXPECTED]
+                                          prints the text of NAME; with EXPECTED, waits until
+                                          the text is that, and prints what it was at the end
   atspi_dialog.py PID DIALOG where NAME   prints the screen point at the middle of NAME
   atspi_dialog.py PID DIALOG dump         prints every named control with its role
 
-It waits up to five seconds for the dialog and the control; exit status 1 when one does not
-appear.
+Every wait (for the dialog, the control, the focus, the text) lasts up to E2E_WAIT seconds (15);
+exit status 1 when what it waits for does not come.
 """
+import os
 import sys
 import time
 
@@ -45,13 +48,28 @@ def find(root, name, roles=None):
     return None
 
 
+LIMIT = float(os.environ.get("E2E_WAIT", "15"))
+
+
 def wait_for(get):
-    for _ in range(100):
-        found = get()
-        if found is not None:
+    """The first result of get() that is not None, asked until the limit; None after it."""
+    deadline = time.monotonic() + LIMIT
+    while True:
+        try:
+            found = get()
+        except Exception:  # a control that went away while it was read
+            found = None
+        if found is not None or time.monotonic() >= deadline:
             return found
         time.sleep(0.05)
-    return None
+
+
+def focused(control):
+    return control.getState().contains(pyatspi.STATE_FOCUSED)
+
+
+def text_of(control):
+    return control.queryText().getText(0, -1)
 
 
 def main():
@@ -72,13 +90,22 @@ def main():
         return 1
     if command == "focus":
         control.queryComponent().grabFocus()
+        if wait_for(lambda: True if focused(control) else None) is None:
+            print(f"{name!r} did not take the focus", file=sys.stderr)
+            return 1
     elif command == "press":
         control.queryAction().doAction(0)
     elif command == "where":
         box = control.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
         print(box.x + box.width // 2, box.y + box.height // 2)
     elif command == "text":
-        print(control.queryText().getText(0, -1))
+        if len(sys.argv) > 5:
+            expected = sys.argv[5]
+            wait_for(lambda: True if text_of(control) == expected else None)
+            got = text_of(control)
+            print(got)
+            return 0 if got == expected else 1
+        print(text_of(control))
     else:
         print(f"unknown command {command!r}", file=sys.stderr)
         return 2

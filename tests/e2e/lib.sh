@@ -63,8 +63,75 @@ e2e_accessibility_bus() {
   return 1
 }
 
+# Waiting. Every act of a test (a key, a press, a change of a file) takes effect some time later,
+# longer on a busy machine: a test waits for the effect it checks, never for a fixed time.
+
+# Now, in microseconds since the epoch.
+e2e_now_us() { local t=${EPOCHREALTIME/[.,]/}; echo $((10#$t)); }
+
+# Runs the command until it succeeds or the seconds (a fraction allowed) have passed; status 1
+# then. It is tried once more at the limit, so a check that holds in time is never missed.
+e2e_until() { # seconds command...
+  local deadline
+  deadline=$(($(e2e_now_us) + $(awk -v s="$1" 'BEGIN { printf "%d", s * 1000000 }')))
+  shift
+  while :; do
+    if "$@"; then return 0; fi
+    [ "$(e2e_now_us)" -lt "$deadline" ] || break
+    sleep 0.05
+  done
+  "$@"
+}
+
+# The command keeps failing until the moment (microseconds since the epoch): status 1 as soon
+# as it succeeds. An absence holds only where it is watched over its whole interval.
+e2e_absent_until() { # moment-us command...
+  local until=$1
+  shift
+  while [ "$(e2e_now_us)" -lt "$until" ]; do
+    if "$@"; then return 1; fi
+    sleep 0.02
+  done
+  ! "$@"
+}
+
+# Gives the window the input focus and waits until the window manager says it has it, so that
+# keys sent next go to it.
+e2e_activate() { # window
+  e2e_until 10 _e2e_try_activate "$1" || fail "window $1 did not take the focus"
+}
+_e2e_try_activate() {
+  _e2e_is_active "$1" && return 0
+  xdotool windowactivate "$1" >/dev/null 2>&1 || wmctrl -i -a "$1" 2>/dev/null || true
+  e2e_until 1 _e2e_is_active "$1"
+}
+_e2e_is_active() { [ "$(xdotool getactivewindow 2>/dev/null)" = "$(($1))" ]; }
+
+# Whether a menu of the clock (the menu bar's or the pop-up) is on the screen.
+e2e_menu_shown() {
+  local id
+  for id in $(xdotool search --onlyvisible --pid "$CLOCK_PID" 2>/dev/null || true); do
+    xprop -id "$id" _NET_WM_WINDOW_TYPE 2>/dev/null | grep -q -e _MENU -e _POPUP && return 0
+  done
+  return 1
+}
+e2e_no_menu() { ! e2e_menu_shown; }
+
+# Chooses a menu bar item by the keyboard, as a user does: the window focused, Alt and the menu's
+# letter, then, once the menu shows, the item's letter; returns once the menu has closed.
+e2e_choose() { # window menu-letter item-letter
+  e2e_activate "$1"
+  xdotool key "alt+$2"
+  e2e_until 10 e2e_menu_shown || fail "Alt+$2 did not open a menu"
+  xdotool key "$3"
+  e2e_until 10 e2e_no_menu || fail "the menu stayed open after $3"
+}
+
 # Starts the clock (extra arguments go before the program, e.g. faketime).
+# CLOCK_START_US is taken just before: a clock faked from its start (faketime's "@" time) shows
+# at most the faked start plus the time since then.
 e2e_run_clock() {
+  CLOCK_START_US=$(e2e_now_us)
   "$@" "$MIRELO_EXE" >"$E2E_DIR/clock.log" 2>&1 &
   CLOCK_PID=$!
 }
