@@ -33,18 +33,31 @@ display_start_wm() {
   # for the command it runs once it is up.
   openbox "$@" --startup "touch $ready" >"$dir/openbox.log" 2>&1 &
   WM_PID=$!
-  if ! display_await "$WM_PID" -e "$ready"; then
+  if ! display_await "$WM_PID" -e "$ready" || ! display_await_wm "$WM_PID"; then
     echo "openbox did not start:" >&2
     cat "$dir/openbox.log" >&2
     return 1
   fi
-  sleep 0.2
 }
 
-display_await() { # pid test-arguments...: waits, while pid runs, for `test` to hold
+# Waits, while pid runs, until the root window names a window manager: it then redirects every
+# window mapped after.
+display_await_wm() { # pid
+  local _ check
+  for _ in $(seq 400); do
+    # The check window of a window manager that ended may still be named: it must exist.
+    check=$(xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | sed -n 's/.*window id # //p')
+    [ -n "$check" ] && xwininfo -id "$check" >/dev/null 2>&1 && return 0
+    kill -0 "$1" 2>/dev/null || return 1
+    sleep 0.05
+  done
+  return 1
+}
+
+display_await() { # pid test-arguments...: waits, while pid runs, for `test` to hold (20 s at most)
   local pid=$1
   shift
-  for _ in $(seq 200); do
+  for _ in $(seq 400); do
     test "$@" && return 0
     kill -0 "$pid" 2>/dev/null || break
     sleep 0.05

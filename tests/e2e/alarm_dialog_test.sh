@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # The Sound Settings dialog as a user works it, reached as a screen reader reaches it: opened
-# from Option > Alarm..., an alarm named, added, given a sound and set through its fields for the
-# next minute, OK. The clock runs under faketime from 7:28:40 with SDL's disk audio driver: the
-# alarm is heard in the minute 7:29, and the settings written at the close hold it.
+# from Option > Alarm..., an alarm named, added, given a sound and set through its fields for
+# 7:29, OK. The clock runs under faketime with SDL's disk audio driver, from 7:28:40 and, once the
+# dialog is closed, from 7:28:55: the alarm is heard in the minute 7:29, and the settings written
+# at the close hold it.
 here=$(cd "$(dirname "$0")" && pwd)
 source "$here/lib.sh"
 e2e_setup
@@ -13,45 +14,42 @@ cd "$E2E_DIR/work"
 
 dialog() { /usr/bin/python3 "$here/atspi_dialog.py" "$CLOCK_PID" "Sound Settings" "$@"; }
 type_into() { # accessible name, text: the field's whole text replaced by typing
-  dialog focus "$1" || fail "no field $1"
-  sleep 0.1
+  dialog focus "$1" || fail "the field $1 did not take the focus"
   xdotool key ctrl+a
   xdotool type --delay 20 "$2"
+  dialog text "$1" "$2" >/dev/null || fail "typed \"$2\" into $1, which shows \"$(dialog text "$1")\""
 }
 
-lib=$(e2e_faketime_lib)
-start=$(date +%s.%N)
-e2e_run_clock env LD_PRELOAD="$lib" FAKETIME="@2026-12-22 07:28:40" FAKETIME_DONT_RESET=1 \
-  FAKETIME_DONT_FAKE_MONOTONIC=1 QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1
+e2e_set_clock "2026-12-22 07:28:40"
+e2e_run_clocked QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1
 win=$(e2e_wait_window)
-timeout 5 xdotool windowactivate --sync "$win" 2>/dev/null || true
-sleep 0.3
-xdotool key alt+o
-sleep 0.3
-xdotool key l
-e2e_wait_window box >/dev/null
+e2e_choose "$win" o l
+box=$(e2e_wait_window box)
+e2e_activate "$box"
 
 type_into "Alarm Message" "Wake e2e"
 dialog press "Alarm >>"
 dialog press "Set Alarm"
 # From the hour chime the new alarm takes the empty fields: midnight today.
-[ "$(dialog text "Alarm hour")" = 12 ] || fail "new alarm's hour: $(dialog text "Alarm hour")"
-[ "$(dialog text "Alarm day")" = 22 ] || fail "new alarm's day: $(dialog text "Alarm day")"
+dialog text "Alarm hour" 12 >/dev/null || fail "new alarm's hour: $(dialog text "Alarm hour")"
+dialog text "Alarm day" 22 >/dev/null || fail "new alarm's day: $(dialog text "Alarm day")"
 read -r x y < <(dialog where alarm.wav) || fail "no alarm.wav in the file list"
 xdotool mousemove "$x" "$y" click 1
 type_into "Alarm hour" 7
 type_into "Alarm minute" 29
 dialog press OK
-for _ in $(seq 40); do [ -z "$(e2e_windows box)" ] && break; sleep 0.05; done
-[ -z "$(e2e_windows box)" ] || fail "OK did not close the dialog"
-title=$(x_text "$win" WM_NAME)
-case "$title" in *"7:28 AM"*) ;; *) fail "too slow: the dialog closed at \"$title\"" ;; esac
-if e2e_sound_heard; then fail "sound before the alarm's minute"; fi
+e2e_until 20 e2e_no_box || fail "OK did not close the dialog"
 
-heard=$(e2e_await_sound 300) || fail "the alarm was not heard"
-offset=$(awk -v a="$start" -v b="$heard" 'BEGIN {printf "%.2f", b - a}')
-# 7:29:00 is 20 s after the start.
-awk -v o="$offset" 'BEGIN {exit !(o >= 19.5 && o < 24)}' || fail "alarm heard $offset s after start"
+# However long the dialog took, the clock is set to 7:28:55: nothing rings before 7:29:00, and
+# the alarm rings in the minute the title shows.
+e2e_set_clock "2026-12-22 07:28:55"
+e2e_absent_until $((CLOCK_SET_US + 4000000)) e2e_sound_heard || fail "sound before the alarm's minute"
+e2e_title_within "$win" "7:29 AM" 30
+minute=$(e2e_now_us)
+heard=$(e2e_await_sound 20) || fail "the alarm was not heard"
+late=$(awk -v a="$minute" -v b="$heard" 'BEGIN {printf "%.2f", (b - a) / 1e6}')
+# Heard with the minute's first tick: within a few seconds of the title's change.
+awk -v l="$late" 'BEGIN {exit !(l < 5)}' || fail "alarm heard $late s after the title showed 7:29"
 
 wmctrl -i -c "$win"
 e2e_wait_exit
@@ -64,4 +62,4 @@ for expected in "Count=1" "Name1=Wake e2e" "WavFile1=alarm.wav" "Time1=7:29 AM" 
 done
 folder=$(ini_value Options SoundFolder)
 [ -f "$folder/alarm.wav" ] || fail "saved SoundFolder=$folder holds no alarm.wav"
-echo "alarm dialog test passed: set through the dialog, heard $offset s after a start at 7:28:40"
+echo "alarm dialog test passed: set through the dialog, heard $late s after the title showed 7:29"

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # An alarm set for 7:30 on today's date, with the clock started at 7:29:55 under faketime and
-# SDL's disk audio driver: nothing is heard before 7:30, the alarm is heard in that minute.
+# SDL's disk audio driver: nothing is heard before 7:30, the alarm is heard in that minute, as
+# soon as the title shows it.
 source "$(dirname "$0")/lib.sh"
 e2e_setup
 
@@ -15,17 +16,18 @@ Enable1=1
 INI
 
 lib=$(e2e_faketime_lib)
-start=$(date +%s.%N)
 e2e_run_clock env LD_PRELOAD="$lib" FAKETIME="@2026-12-22 07:29:55" FAKETIME_DONT_RESET=1 \
   FAKETIME_DONT_FAKE_MONOTONIC=1
-e2e_wait_window >/dev/null
+win=$(e2e_wait_window)
 
-sleep 3.5 # 7:29:58 or so on the clock
-if e2e_sound_heard; then fail "sound before the alarm's minute"; fi
-heard=$(e2e_await_sound 80) || fail "the alarm was not heard"
-offset=$(awk -v a="$start" -v b="$heard" 'BEGIN {printf "%.2f", b - a}')
-# 7:30:00 is 5 s after the start; the sound must come in that minute's first seconds.
-awk -v o="$offset" 'BEGIN {exit !(o >= 4.5 && o < 9)}' || fail "alarm heard $offset s after start"
+# The faked clock starts at 7:29:55 no sooner than the program: 7:30 is at least 5 s away.
+e2e_absent_until $((CLOCK_START_US + 4900000)) e2e_sound_heard || fail "sound before the alarm's minute"
+e2e_title_within "$win" "7:30 AM" 30
+minute=$(e2e_now_us)
+heard=$(e2e_await_sound 20) || fail "the alarm was not heard"
+late=$(awk -v a="$minute" -v b="$heard" 'BEGIN {printf "%.2f", (b - a) / 1e6}')
+# The sound comes with the minute's first tick, which also changes the title.
+awk -v l="$late" 'BEGIN {exit !(l < 5)}' || fail "alarm heard $late s after the title showed 7:30"
 kill -TERM "$CLOCK_PID"
 e2e_wait_exit
-echo "alarm test passed: first sample $offset s after a start at 7:29:55"
+echo "alarm test passed: first sample $late s after the title showed 7:30"

@@ -7,6 +7,9 @@ a screen reader does.
   atspi_dialog.py PID DIALOG text NAME [EXPECTED]
                                           prints the text of NAME; with EXPECTED, waits until
                                           the text is that, and prints what it was at the end
+  atspi_dialog.py PID DIALOG checked NAME [yes|no]
+                                          prints whether NAME (a check box or radio button) is
+                                          checked; with yes or no, waits until it is that
   atspi_dialog.py PID DIALOG where NAME   prints the screen point at the middle of NAME
   atspi_dialog.py PID DIALOG dump         prints every named control with its role
 
@@ -68,6 +71,10 @@ def focused(control):
     return control.getState().contains(pyatspi.STATE_FOCUSED)
 
 
+def checked(control):
+    return "yes" if control.getState().contains(pyatspi.STATE_CHECKED) else "no"
+
+
 def text_of(control):
     return control.queryText().getText(0, -1)
 
@@ -98,14 +105,15 @@ def main():
     elif command == "where":
         box = control.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
         print(box.x + box.width // 2, box.y + box.height // 2)
-    elif command == "text":
+    elif command in ("text", "checked"):
+        read = text_of if command == "text" else checked
         if len(sys.argv) > 5:
             expected = sys.argv[5]
-            wait_for(lambda: True if text_of(control) == expected else None)
-            got = text_of(control)
+            wait_for(lambda: True if read(control) == expected else None)
+            got = read(control)
             print(got)
             return 0 if got == expected else 1
-        print(text_of(control))
+        print(read(control))
     else:
         print(f"unknown command {command!r}", file=sys.stderr)
         return 2

@@ -12,17 +12,23 @@ e2e_accessibility_bus
 customize() { /usr/bin/python3 "$here/atspi_dialog.py" "$CLOCK_PID" "Customize Box" "$@"; }
 color() { /usr/bin/python3 "$here/atspi_dialog.py" "$CLOCK_PID" "Color" "$@"; }
 about() { /usr/bin/python3 "$here/atspi_dialog.py" "$CLOCK_PID" "About Vantaro" "$@"; }
-wait_no_box() {
-  for _ in $(seq 60); do [ -z "$(e2e_windows box)" ] && return 0; sleep 0.05; done
-  fail "$1 did not close"
-}
+wait_no_box() { e2e_until 20 e2e_no_box || fail "$1 did not close"; }
 open_customize() {
-  timeout 5 xdotool windowactivate --sync "$win" 2>/dev/null || true
-  sleep 0.3
-  xdotool key alt+o
-  sleep 0.3
-  xdotool key v
-  e2e_wait_window box >/dev/null
+  e2e_choose "$win" o v
+  e2e_activate "$(e2e_wait_window box)"
+}
+checked() { customize checked "$1" "$2" >/dev/null; }
+# The colour dialog's window, while it is open.
+color_window() {
+  local id
+  for id in $(e2e_windows box); do [ "$(x_text "$id" WM_NAME)" = Color ] && echo "$id"; done
+  return 0
+}
+color_shown() { [ -n "$(color_window)" ]; }
+# Gives a control the focus, then presses a key on it.
+key_on() { # dialog-command control key
+  "$1" focus "$2" || fail "$2 did not take the focus"
+  xdotool key "$3"
 }
 
 lib=$(e2e_faketime_lib)
@@ -32,46 +38,36 @@ win=$(e2e_wait_window)
 case "$(x_text "$win" WM_NAME)" in *12/22/26*) ;; *) fail "no date in the title at the start" ;; esac
 
 open_customize
-customize focus Caption || fail "no Caption field"
-sleep 0.1
-xdotool key ctrl+a
+key_on customize Caption ctrl+a
 xdotool type --delay 20 "Kitchen"
+customize text Caption Kitchen >/dev/null || fail "typed Kitchen, the field shows $(customize text Caption)"
 # A click, as the user makes it: the keyboard's space on the focused box.
-customize focus "Title Date" || fail "no Title Date"
-sleep 0.1
-xdotool key space
+key_on customize "Title Date" space
+checked "Title Date" no || fail "space did not uncheck Title Date"
 customize press OK
 wait_no_box "the Customize Box"
-title=
-for _ in $(seq 200); do
-  title=$(x_text "$win" WM_NAME)
-  case "$title" in *Kitchen*) break ;; esac
-  sleep 0.1
-done
-case "$title" in *Kitchen*) ;; *) fail "the caption never reached the title: \"$title\"" ;; esac
-case "$title" in *12/22/26*) fail "the date stayed in the title: \"$title\"" ;; esac
+# By the next minute at the latest: 7:29:00 is less than 15 s after the start.
+title_is() { case "$(x_text "$win" WM_NAME)" in *Kitchen*) ! date_shown ;; *) return 1 ;; esac; }
+date_shown() { case "$(x_text "$win" WM_NAME)" in *12/22/26*) return 0 ;; *) return 1 ;; esac; }
+e2e_until 60 title_is || fail "the title is \"$(x_text "$win" WM_NAME)\", not the caption without the date"
 
 open_customize
-customize focus "Minute Color" || fail "no Minute Color"
-sleep 0.1
-xdotool key space
+key_on customize "Minute Color" space
+checked "Minute Color" yes || fail "space did not choose Minute Color"
 customize press "Set Color >>"
 # It opens at black: red typed into its Red field makes pure red.
-color focus "Red:" || { color dump >&2; fail "no Red field in the colour dialog"; }
-sleep 0.1
-xdotool key ctrl+a
+e2e_until 20 color_shown || fail "Set Color >> did not open the colour dialog"
+e2e_activate "$(color_window)"
+key_on color "Red:" ctrl+a
 xdotool type --delay 20 "255"
+color text "Red:" 255 >/dev/null || fail "typed 255, the Red field shows $(color text "Red:")"
 xdotool key Tab
 color press OK || fail "no OK in the colour dialog"
-sleep 0.3
+e2e_until 20 eval '! color_shown' || fail "OK did not close the colour dialog"
 customize press Cancel
 wait_no_box "the Customize Box"
 
-timeout 5 xdotool windowactivate --sync "$win" 2>/dev/null || true
-sleep 0.3
-xdotool key alt+h
-sleep 0.3
-xdotool key a
+e2e_choose "$win" h a
 e2e_wait_window box >/dev/null
 about press OK || fail "no OK in the About box"
 wait_no_box "the About box"

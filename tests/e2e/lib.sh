@@ -53,11 +53,7 @@ e2e_accessibility_bus() {
   e2e_session_bus
   /usr/libexec/at-spi-bus-launcher --launch-immediately >"$E2E_DIR/at-spi.log" 2>&1 &
   e2e_own $!
-  for _ in $(seq 200); do
-    dbus-send --session --print-reply --dest=org.freedesktop.DBus /org/freedesktop/DBus \
-      org.freedesktop.DBus.NameHasOwner string:org.a11y.Bus 2>/dev/null | grep -q true && return 0
-    sleep 0.05
-  done
+  e2e_until 20 _e2e_has_a11y_bus && return 0
   echo "the accessibility bus did not start" >&2
   cat "$E2E_DIR/at-spi.log" >&2
   return 1
@@ -107,11 +103,12 @@ _e2e_try_activate() {
 }
 _e2e_is_active() { [ "$(xdotool getactivewindow 2>/dev/null)" = "$(($1))" ]; }
 
-# Whether a menu of the clock (the menu bar's or the pop-up) is on the screen.
+# Whether a menu of the clock (the menu bar's or the pop-up) is on the screen: the only windows
+# it maps past the window manager. (Qt names a menu's window type only the first time it shows.)
 e2e_menu_shown() {
   local id
   for id in $(xdotool search --onlyvisible --pid "$CLOCK_PID" 2>/dev/null || true); do
-    xprop -id "$id" _NET_WM_WINDOW_TYPE 2>/dev/null | grep -q -e _MENU -e _POPUP && return 0
+    xwininfo -id "$id" 2>/dev/null | grep -q 'Override Redirect State: yes' && return 0
   done
   return 1
 }
@@ -127,6 +124,11 @@ e2e_choose() { # window menu-letter item-letter
   e2e_until 10 e2e_no_menu || fail "the menu stayed open after $3"
 }
 
+_e2e_has_a11y_bus() {
+  dbus-send --session --print-reply --dest=org.freedesktop.DBus /org/freedesktop/DBus \
+    org.freedesktop.DBus.NameHasOwner string:org.a11y.Bus 2>/dev/null | grep -q true
+}
+
 # Starts the clock (extra arguments go before the program, e.g. faketime).
 # CLOCK_START_US is taken just before: a clock faked from its start (faketime's "@" time) shows
 # at most the faked start plus the time since then.
@@ -139,20 +141,29 @@ e2e_run_clock() {
 # libfaketime, for a clock started at a time of the test's choosing.
 e2e_faketime_lib() { ls /usr/lib/*/faketime/libfaketime.so.1 | head -n 1; }
 
+# A faked clock that the test sets while the program runs, through faketime's timestamp file:
+# e2e_set_clock sets it, before or after e2e_run_clocked starts the clock on it. The offset is in
+# whole seconds, so the clock shows the time set plus less than a second at the moment
+# CLOCK_SET_US, and runs on from there.
+e2e_run_clocked() { # [environment...]
+  e2e_run_clock env LD_PRELOAD="$(e2e_faketime_lib)" FAKETIME_TIMESTAMP_FILE="$E2E_DIR/faketime.txt" \
+    FAKETIME_NO_CACHE=1 FAKETIME_DONT_FAKE_MONOTONIC=1 "$@"
+}
+e2e_set_clock() { # "YYYY-MM-DD HH:MM:SS [+HHMM]"
+  local target offset
+  target=$(date -d "$1" +%s) || fail "not a time: $1"
+  CLOCK_SET_US=$(e2e_now_us)
+  offset=$((target - CLOCK_SET_US / 1000000))
+  if [ $offset -ge 0 ]; then echo "+$offset"; else echo "$offset"; fi >"$E2E_DIR/faketime.txt"
+}
+
 # Whether SDL's disk driver has written anything but silence.
 e2e_sound_heard() { [ -f "$SDL_DISKAUDIOFILE" ] && [ -n "$(tr -d '\0' <"$SDL_DISKAUDIOFILE" | head -c 1)" ]; }
 
-# Waits up to the given tenths of a second for a sound; prints when it came (date +%s.%N).
-e2e_await_sound() { # tenths
-  local _
-  for _ in $(seq "$1"); do
-    if e2e_sound_heard; then
-      date +%s.%N
-      return 0
-    fi
-    sleep 0.1
-  done
-  return 1
+# Waits up to the seconds for a sound; prints when it came (microseconds since the epoch).
+e2e_await_sound() { # seconds
+  e2e_until "$1" e2e_sound_heard || return 1
+  e2e_now_us
 }
 
 # Mapped top-level windows of the clock (those the window manager manages: they have WM_STATE,
@@ -174,16 +185,18 @@ e2e_windows() { # [box]
 
 # Waits until a window of the clock is mapped; prints its id.
 e2e_wait_window() { # [box]
-  for _ in $(seq 100); do
+  local id
+  if e2e_until 20 _e2e_window_shown "$@"; then
     id=$(e2e_windows "$@")
-    id=${id%%$'\n'*}
-    if [ -n "$id" ]; then echo "$id"; return 0; fi
-    sleep 0.05
-  done
+    echo "${id%%$'\n'*}"
+    return 0
+  fi
   echo "the clock's ${1:-window} did not appear" >&2
   cat "$E2E_DIR/clock.log" >&2
   return 1
 }
+_e2e_window_shown() { [ -n "$(e2e_windows "$@")" ]; }
+e2e_no_box() { [ -z "$(e2e_windows box)" ]; }
 
 # The outer rectangle of a managed window, frame included: "left top width height".
 e2e_outer_geometry() { # window
@@ -204,27 +217,26 @@ x_text() { # window property
 # Waits for the window's title to hold the text as a word of its own ("2:00 AM", not in
 # "12:00 AM").
 e2e_title_within() { # window text seconds
-  for _ in $(seq $(($3 * 20))); do
-    case " $(x_text "$1" _NET_WM_NAME) " in *" $2 "*) return 0 ;; esac
-    sleep 0.05
-  done
-  fail "the title is \"$(x_text "$1" _NET_WM_NAME)\", not $2"
+  e2e_until "$3" e2e_title_has "$1" "$2" ||
+    fail "the title is \"$(x_text "$1" _NET_WM_NAME)\", not $2"
+}
+e2e_title_has() { # window text
+  case " $(x_text "$1" _NET_WM_NAME) " in *" $2 "*) return 0 ;; esac
+  return 1
 }
 
 # Waits for the clock to end; its exit status goes to CLOCK_STATUS (128 + n for signal n).
 e2e_wait_exit() {
-  for _ in $(seq 100); do
-    if ! kill -0 "$CLOCK_PID" 2>/dev/null; then
-      CLOCK_STATUS=0
-      wait "$CLOCK_PID" 2>/dev/null || CLOCK_STATUS=$?
-      CLOCK_PID=
-      return 0
-    fi
-    sleep 0.05
-  done
+  if e2e_until 20 _e2e_clock_ended; then
+    CLOCK_STATUS=0
+    wait "$CLOCK_PID" 2>/dev/null || CLOCK_STATUS=$?
+    CLOCK_PID=
+    return 0
+  fi
   echo "the clock did not end" >&2
   return 1
 }
+_e2e_clock_ended() { ! kill -0 "$CLOCK_PID" 2>/dev/null; }
 
 ini_value() { # section key
   awk -v s="[$1]" -v k="$2" '
