@@ -14,10 +14,12 @@ run_clock() { # accessibility: 1 on, 0 off
   fi
 }
 
+titled() { [ -n "$(x_text "$1" _NET_WM_NAME)" ]; }
 end_clock() { # how: close or a signal name
   local win
   win=$(e2e_wait_window)
-  sleep 0.3
+  # Up and running: its first title is out.
+  e2e_until 10 titled "$win" || fail "the clock's window has no title"
   if [ "$1" = close ]; then wmctrl -i -c "$win"; else kill -"$1" "$CLOCK_PID"; fi
   e2e_wait_exit
 }
@@ -43,10 +45,9 @@ for access in 1 0; do
     title=$(x_text "$box" $prop)
     [ -z "$title" ] || fail "the message box's $prop is \"$title\""
   done
-  timeout 5 xdotool windowactivate --sync "$box" 2>/dev/null || true
+  e2e_activate "$box"
   xdotool key Return
-  for _ in $(seq 100); do [ -z "$(e2e_windows box)" ] && break; sleep 0.05; done
-  [ -z "$(e2e_windows box)" ] || fail "OK did not close the message box"
+  e2e_until 20 e2e_no_box || fail "OK did not close the message box"
   end_clock close
   [ "$CLOCK_STATUS" = 0 ] ||
     fail "accessibility $access, after the message box: exit status $CLOCK_STATUS"
@@ -56,8 +57,10 @@ done
 rm -f "$XDG_CONFIG_HOME/mirelo/mirelo.ini"
 e2e_run_clock
 win=$(e2e_wait_window)
+before=$(e2e_outer_geometry "$win")
 xdotool windowmove "$win" 210 160
-sleep 0.5
+moved() { [ "$(e2e_outer_geometry "$win")" != "$before" ]; }
+e2e_until 10 moved || fail "the window did not move"
 read -r left top _ < <(e2e_outer_geometry "$win")
 display_end_pid "$XVFB_PID"
 XVFB_PID=

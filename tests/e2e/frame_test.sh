@@ -40,9 +40,8 @@ convert -size 480x320 xc:red "bmp3:$picture"
 printf '[Options]\nFileTitle=%s\n' "$picture" >"$ini"
 e2e_run_clock
 win=$(e2e_wait_window)
-sleep 0.5
-size=$(client_size "$win")
-[ "$size" = 480x320 ] || fail "fit to a 480x320 picture gave a ${size} client area"
+fitted() { [ "$(client_size "$win")" = 480x320 ]; }
+e2e_until 20 fitted || fail "fit to a 480x320 picture gave a $(client_size "$win") client area"
 wmctrl -i -c "$win"
 e2e_wait_exit
 [ "$(ini_value Options MaxBmp)" = 1 ] || fail "MaxBmp not saved after the fit"
@@ -69,7 +68,8 @@ Radius=90
 INI
   e2e_run_clock
   win=$(e2e_wait_window)
-  sleep 0.5
+  placed() { [ "$(e2e_outer_geometry "$win")" = "100 100 420 360" ]; }
+  e2e_until 20 placed || fail "Floating=$floating: placed at $(e2e_outer_geometry "$win")"
   wmctrl -i -c "$win"
   e2e_wait_exit
   placement="$(ini_value Window nLeft) $(ini_value Window nTop) $(ini_value Window nWidth)"

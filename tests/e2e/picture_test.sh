@@ -17,14 +17,15 @@ geometry() { # window: "x y width height" of its absolute place
   xwininfo -id "$1" | awk '/Absolute upper-left X/ {x = $4} /Absolute upper-left Y/ {y = $4}
     /Width/ {w = $2} /Height/ {h = $2} END {print x, y, w, h}'
 }
+client_size_is() { # window width height
+  local cw ch
+  read -r _ _ cw ch < <(geometry "$(client_of "$1")")
+  [ "$cw $ch" = "$2 $3" ]
+}
 # Waits until the client area has the size.
 await_client_size() { # window width height
-  for _ in $(seq 100); do
-    read -r _ _ cw ch < <(geometry "$(client_of "$1")")
-    [ "$cw $ch" = "$2 $3" ] && return 0
-    sleep 0.05
-  done
-  fail "client area ${cw}x${ch}, expected $2x$3"
+  e2e_until 20 client_size_is "$@" ||
+    fail "client area $(geometry "$(client_of "$1")" | cut -d' ' -f3,4), expected $2x$3"
 }
 # The colours at points of the client area, each "r,g,b", from one screenshot.
 colours() { # window x y [x y ...]
@@ -42,6 +43,14 @@ colours() { # window x y [x y ...]
 # The corners of a w x h client area, away from the face and the hands.
 corners() { echo 4 4 $(($1 - 5)) 4 4 $(($2 - 5)) $(($1 - 5)) $(($2 - 5)); }
 no_box() { [ -z "$(e2e_windows box)" ] || fail "$1: a message box appeared"; }
+# Waits until the points of the client area show the colours ("r,g,b" words, in order); a
+# message box on the way fails at once.
+await_colours() { # what window "colours" x y [x y ...]
+  local what=$1 win=$2 want=$3
+  shift 3
+  _colours_are() { no_box "$what"; [ "$(colours "$win" "$@" | tr '\n' ' ')" = "$want " ]; }
+  e2e_until 20 _colours_are "$@" || fail "$what: colours $(colours "$win" "$@" | tr '\n' ' '), expected $want"
+}
 # Puts a file on the clipboard as another program does, and waits until it is offered.
 offer() { # type file
   xclip -quiet -selection clipboard -t "$1" -i "$2" >/dev/null 2>&1 &
@@ -57,11 +66,7 @@ offer() { # type file
 start_and_choose() { # menu-letter item-letter
   e2e_run_clock
   win=$(e2e_wait_window)
-  timeout 5 xdotool windowactivate --sync "$win" 2>/dev/null || true
-  sleep 0.3
-  xdotool key "alt+$1"
-  sleep 0.3
-  xdotool key "$2"
+  e2e_choose "$win" "$1" "$2"
 }
 
 # --- A PNG from another program, through Edit > Paste by the keyboard.
@@ -70,23 +75,16 @@ convert -size 100x120 xc:'#ff0000' -size 100x120 xc:'#0000ff' +append "$png"
 offer image/png "$png"
 start_and_choose e p
 await_client_size "$win" 200 120
-sleep 0.3
-no_box "paste"
-mapfile -t c < <(colours "$win" $(corners 200 120))
-[ "${c[*]}" = "255,0,0 0,0,255 255,0,0 0,0,255" ] || fail "pasted picture, corners: ${c[*]}"
+await_colours "pasted picture, corners" "$win" "255,0,0 0,0,255 255,0,0 0,0,255" $(corners 200 120)
 
 # --- An SVG picture from another program: played at the client size, on white around it.
 printf '<svg xmlns="http://www.w3.org/2000/svg" %s><rect %s fill="#00ff00"/></svg>' \
   'width="50" height="50" viewBox="0 0 50 50"' 'width="50" height="50"' >"$E2E_DIR/square.svg"
 offer image/svg+xml "$E2E_DIR/square.svg"
-xdotool key alt+e
-sleep 0.3
-xdotool key p
-sleep 0.5
-await_client_size "$win" 200 120
-# A square as high as the client area, in its middle: x 40 to 160.
-mapfile -t c < <(colours "$win" 4 60 44 4 155 115 195 60)
-[ "${c[*]}" = "255,255,255 0,255,0 0,255,0 255,255,255" ] || fail "pasted SVG: ${c[*]}"
+e2e_choose "$win" e p
+# The same client size: a square as high as the client area, in its middle (x 40 to 160).
+await_colours "pasted SVG" "$win" "255,255,255 0,255,0 0,255,0 255,255,255" 4 60 44 4 155 115 195 60
+client_size_is "$win" 200 120 || fail "the SVG changed the client area's size"
 wmctrl -i -c "$win"
 e2e_wait_exit
 [ "$(ini_value Options FileTitle)" = "" ] || fail "a paste named a file"
@@ -99,18 +97,13 @@ start_and_choose f o
 dialog=$(e2e_wait_window box)
 title=$(xdotool getwindowname "$dialog")
 [ "$title" = "Open" ] || fail "dialog title: $title"
-timeout 5 xdotool windowactivate --sync "$dialog" 2>/dev/null || true
-sleep 0.5
+e2e_activate "$dialog"
 # The file name field has the focus; what is typed there replaces the name chosen last.
 xdotool key ctrl+a
 xdotool type --delay 5 "$bmp"
 xdotool key Return
 await_client_size "$win" 160 100
-sleep 0.3
-no_box "open"
-for c in $(colours "$win" $(corners 160 100)); do
-  [ "$c" = "0,255,0" ] || fail "opened picture: corner $c"
-done
+await_colours "opened picture, corners" "$win" "0,255,0 0,255,0 0,255,0 0,255,0" $(corners 160 100)
 wmctrl -i -c "$win"
 e2e_wait_exit
 [ "$(ini_value Options FileTitle)" = "Green Field.bmp" ] ||
@@ -121,20 +114,12 @@ e2e_wait_exit
 cd "$E2E_DIR/elsewhere"
 e2e_run_clock
 # A picture that cannot be opened shows its message box before the window.
-win=
-for _ in $(seq 100); do
-  no_box "start from another folder"
-  win=$(e2e_windows | head -n 1)
-  [ -n "$win" ] && break
-  sleep 0.05
-done
-[ -n "$win" ] || fail "the clock's window did not appear"
-sleep 0.5
-no_box "start from another folder"
+window_shown() { no_box "start from another folder"; [ -n "$(e2e_windows)" ]; }
+e2e_until 20 window_shown || fail "the clock's window did not appear"
+win=$(e2e_windows | head -n 1)
 await_client_size "$win" 160 100
-for c in $(colours "$win" $(corners 160 100)); do
-  [ "$c" = "0,255,0" ] || fail "picture at the next start: corner $c"
-done
+await_colours "picture at the next start, corners" "$win" "0,255,0 0,255,0 0,255,0 0,255,0" \
+  $(corners 160 100)
 kill -TERM "$CLOCK_PID"
 e2e_wait_exit
 echo "picture test passed"

@@ -6,6 +6,7 @@ source "$(dirname "$0")/lib.sh"
 e2e_setup
 ini="$XDG_CONFIG_HOME/mirelo/mirelo.ini"
 
+titled() { [ -n "$(x_text "$1" _NET_WM_NAME)" ]; }
 placement() { # left top width height
   printf '[Window]\nnLeft=%s\nnTop=%s\nnWidth=%s\nnHeight=%s\n' "$@" >"$ini"
 }
@@ -17,7 +18,8 @@ for size in "100000 90000" "32767 32767"; do
   placement 10 10 "$w" "$h"
   e2e_run_clock
   win=$(e2e_wait_window) || fail "${w}x$h: no window"
-  sleep 0.3
+  # Shown whole: its size as the window manager let it be.
+  e2e_until 10 titled "$win" || fail "${w}x$h: no title"
   kill -0 "$CLOCK_PID" 2>/dev/null || fail "${w}x$h: the clock ended"
   ! grep -q bad_alloc "$E2E_DIR/clock.log" || fail "${w}x$h: $(cat "$E2E_DIR/clock.log")"
   wmctrl -i -c "$win"
@@ -31,9 +33,8 @@ done
 placement 5000 4000 300 250
 e2e_run_clock
 win=$(e2e_wait_window)
-sleep 0.5
-read -r left top width height < <(e2e_outer_geometry "$win")
-[ "$left" -lt 1280 ] && [ "$top" -lt 800 ] || fail "the window manager left it at $left,$top"
+on_screen() { read -r left top width height < <(e2e_outer_geometry "$win"); [ "$left" -lt 1280 ] && [ "$top" -lt 800 ]; }
+e2e_until 20 on_screen || fail "the window manager left it at $left,$top"
 wmctrl -i -c "$win"
 e2e_wait_exit
 saved="$(ini_value Window nLeft) $(ini_value Window nTop) $(ini_value Window nWidth)"

@@ -4,27 +4,30 @@
 source "$(dirname "$0")/lib.sh"
 e2e_setup
 
+title_matches() { # pattern
+  title=$(xdotool getwindowname "$win")
+  # shellcheck disable=SC2053
+  [[ "$title" == $1 ]]
+}
 e2e_run_clock
 win=$(e2e_wait_window)
-title=$(xdotool getwindowname "$win")
-case "$title" in
-  "Clock - "*" "[AP]M" - "*/*/*) ;;
-  *) fail "unexpected title: $title" ;;
-esac
+e2e_until 10 title_matches 'Clock - * [AP]M - */*/*' || fail "unexpected title: $title"
 
-# A change of win.ini reaches the running clock: the 24-hour form, at once.
-printf '[intl]\niTime=1\ns1159=\ns2359=\nsTime=.\nsDate=/\nsShortDate=M/d/yy\n' \
-  >"$XDG_CONFIG_HOME/mirelo/win.ini"
-for _ in $(seq 40); do
-  title=$(xdotool getwindowname "$win")
-  case "$title" in "Clock - "*.*" - "*) break ;; esac
-  sleep 0.05
-done
-case "$title" in "Clock - "[0-9]*.[0-9][0-9]" - "*) ;; *) fail "locale change not seen: $title" ;; esac
+# A change of win.ini reaches the running clock: the 24-hour form, at once. The clock starts
+# watching the file just after its window shows, so a write may come before: each write is a new
+# change, seen in a moment.
+new_locale() {
+  printf '[intl]\niTime=1\ns1159=\ns2359=\nsTime=.\nsDate=/\nsShortDate=M/d/yy\n' \
+    >"$XDG_CONFIG_HOME/mirelo/win.ini"
+  e2e_until 2 title_matches 'Clock - [0-9]*.[0-9][0-9] - *'
+}
+e2e_until 10 new_locale || fail "locale change not seen: $title"
 
 # Move it, then close it as the window manager's close button would.
+before=$(e2e_outer_geometry "$win" | cut -d' ' -f1,2)
 xdotool windowmove "$win" 150 120
-sleep 0.3
+moved() { [ "$(e2e_outer_geometry "$win" | cut -d' ' -f1,2)" != "$before" ]; }
+e2e_until 10 moved || fail "the window did not move"
 wmctrl -i -c "$win"
 e2e_wait_exit
 [ -f "$XDG_CONFIG_HOME/mirelo/mirelo.ini" ] || fail "no settings file written"
@@ -39,11 +42,9 @@ sed -i 's/^NoFrame=0/NoFrame=1/; s/^AlwaysOnTop=0/AlwaysOnTop=1/; s/^Caption=Clo
   "$XDG_CONFIG_HOME/mirelo/mirelo.ini"
 e2e_run_clock
 win=$(e2e_wait_window)
-sleep 0.3
-title=$(xdotool getwindowname "$win")
-case "$title" in "Desk - "*) ;; *) fail "caption not read back: $title" ;; esac
-state=$(xprop -id "$win" _NET_WM_STATE 2>/dev/null || true)
-case "$state" in *_NET_WM_STATE_ABOVE*) ;; *) fail "not on top: $state" ;; esac
+e2e_until 10 title_matches 'Desk - *' || fail "caption not read back: $title"
+on_top() { xprop -id "$win" _NET_WM_STATE 2>/dev/null | grep -q _NET_WM_STATE_ABOVE; }
+e2e_until 10 on_top || fail "not on top: $(xprop -id "$win" _NET_WM_STATE 2>/dev/null)"
 geom=$(xdotool getwindowgeometry "$win" | awk '/Position/ {print $2}')
 kill -TERM "$CLOCK_PID"
 e2e_wait_exit
@@ -53,13 +54,13 @@ e2e_wait_exit
 # Iconized: the next start shows the window minimised.
 sed -i 's/^Iconized=0/Iconized=1/' "$XDG_CONFIG_HOME/mirelo/mirelo.ini"
 e2e_run_clock
-for _ in $(seq 100); do
+minimised() {
   win=$(xdotool search --pid "$CLOCK_PID" --name ' - ' 2>/dev/null | head -n 1 || true)
-  [ -n "$win" ] && xprop -id "$win" WM_STATE 2>/dev/null | grep Iconic >/dev/null && break
-  sleep 0.05
-done
-xprop -id "$win" WM_STATE | grep Iconic >/dev/null || fail "not minimised at start"
-xprop -id "$win" _NET_WM_ICON | grep '32 x 32' >/dev/null || fail "the minimised clock is not the icon"
+  [ -n "$win" ] && xprop -id "$win" WM_STATE 2>/dev/null | grep -q Iconic
+}
+e2e_until 20 minimised || fail "not minimised at start"
+icon_is_clock() { xprop -id "$win" _NET_WM_ICON | grep -q '32 x 32'; }
+e2e_until 10 icon_is_clock || fail "the minimised clock is not the icon"
 kill -TERM "$CLOCK_PID"
 e2e_wait_exit
 [ "$(ini_value Window Iconized)" = 1 ] || fail "Iconized not kept"
