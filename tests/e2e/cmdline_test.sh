@@ -72,12 +72,15 @@ for how in env option; do
       >"$E2E_DIR/clock.log" 2>&1 &
   fi
   CLOCK_PID=$!
-  for _ in $(seq 100); do
-    grep -q 'Successfully loaded Qt platform plugin "offscreen"' "$E2E_DIR/clock.log" && break
-    kill -0 "$CLOCK_PID" 2>/dev/null || break
-    sleep 0.05
-  done
-  sleep 0.5 # past the start, to the window's signal handlers
+  # Past the start, to the clock's own handling of SIGTERM (caught: bit 15 of SigCgt).
+  catches_term() {
+    local caught
+    caught=$(awk '/^SigCgt:/ {print $2}' "/proc/$CLOCK_PID/status" 2>/dev/null) || return 1
+    [ -n "$caught" ] && (((16#$caught >> 14) & 1))
+  }
+  e2e_until 20 catches_term || fail "offscreen by $how: SIGTERM is not caught: $(cat "$E2E_DIR/clock.log")"
+  grep -q 'Successfully loaded Qt platform plugin "offscreen"' "$E2E_DIR/clock.log" ||
+    fail "offscreen by $how: not the offscreen platform: $(cat "$E2E_DIR/clock.log")"
   kill -TERM "$CLOCK_PID" 2>/dev/null || true
   e2e_wait_exit
   [ "$CLOCK_STATUS" = 0 ] || fail "offscreen by $how: exit status $CLOCK_STATUS: $(cat "$E2E_DIR/clock.log")"

@@ -8,20 +8,13 @@
 source "$(dirname "$0")/lib.sh"
 e2e_setup
 
-stamp="$E2E_DIR/faketime.txt"
 sounds="$XDG_DATA_HOME/mirelo/sounds"
 mkdir -p "$sounds"
-set_clock() { # "YYYY-MM-DD HH:MM:SS +HHMM": the program's clock runs on from there
-  local offset=$(($(date -d "$1" +%s) - $(date +%s)))
-  if [ $offset -ge 0 ]; then echo "+$offset"; else echo "$offset"; fi >"$stamp"
-}
+set_clock() { e2e_set_clock "$@"; } # "YYYY-MM-DD HH:MM:SS +HHMM"
 start_clock() { # zone "YYYY-MM-DD HH:MM:SS +HHMM"
   set_clock "$2"
   rm -f "$SDL_DISKAUDIOFILE"
-  local lib
-  lib=$(e2e_faketime_lib)
-  e2e_run_clock env TZ="$1" LD_PRELOAD="$lib" FAKETIME_TIMESTAMP_FILE="$stamp" \
-    FAKETIME_NO_CACHE=1 FAKETIME_DONT_FAKE_MONOTONIC=1
+  e2e_run_clocked TZ="$1"
   win=$(e2e_wait_window)
 }
 stop_clock() {
@@ -57,23 +50,29 @@ heard() { # alarm number: were its samples written since the last clear?
     awk -v v="${level_of[$1]}" '$1 > v - 64 && $1 < v + 64 {n++} END {exit !(n > 1000)}'
 }
 clear_sound() { : >"$SDL_DISKAUDIOFILE"; }
-jump() { # "YYYY-MM-DD HH:MM:SS +HHMM" "h:mm AM": sets the clock, waits until the title shows it
-  set_clock "$1"
-  title_within "$2" 3
-}
-# The alarm (or none, 0) and only it rings at the clock's next minute, which shows as text.
-expect_at() { # "h:mm AM" alarm-number what
-  title_within "$1" 4
+# Whether an alarm other than the one given rang.
+other_heard() { # alarm number (or 0)
   local a
-  if [ "$2" != 0 ]; then
-    for _ in $(seq 60); do heard "$2" && break; sleep 0.05; done
-    heard "$2" || fail "$3: alarm $2 did not ring at $1"
-  fi
-  sleep 0.5
   for a in "${!level_of[@]}"; do
-    [ "$a" = "$2" ] && continue
-    if heard "$a"; then fail "$3: alarm $a rang at $1"; fi
+    [ "$a" != "$1" ] && heard "$a" && { other=$a; return 0; }
   done
+  return 1
+}
+# Sets the clock a few seconds before a minute ends and waits until the title shows that minute.
+jump() { # "YYYY-MM-DD HH:MM:SS +HHMM" "h:mm AM"
+  set_clock "$1"
+  title_within "$2" 20
+}
+# The alarm (or none, 0) and only it rings at the clock's next minute, which shows as text. The
+# alarms of a minute start with the tick that shows it: what has not reached the file a second
+# after the title and the alarm expected were seen did not ring.
+expect_at() { # "h:mm AM" alarm-number what
+  title_within "$1" 20
+  if [ "$2" != 0 ]; then
+    e2e_until 10 heard "$2" || fail "$3: alarm $2 did not ring at $1"
+  fi
+  other=
+  e2e_absent_until $(($(e2e_now_us) + 1000000)) other_heard "$2" || fail "$3: alarm $other rang at $1"
   clear_sound
 }
 
@@ -86,24 +85,24 @@ alarm later "8:40 AM" 6/15/27 d0
 alarm stale "1:00 AM" 6/16/27 e0
 alarm recent "1:30 PM" 6/16/27 f0
 write_alarms
-start_clock Europe/Berlin "2027-03-28 01:59:57 +0100"
-title_within "1:59 AM" 3
+start_clock Europe/Berlin "2027-03-28 01:59:50 +0100"
+title_within "1:59 AM" 20
 expect_at "3:00 AM" $alarm_skipped "the change to summer time"
-set_clock "2027-03-28 03:00:58 +0200"
+set_clock "2027-03-28 03:00:55 +0200"
 expect_at "3:01 AM" $alarm_after "the first minutes of summer time"
-jump "2027-10-31 02:29:58 +0200" "2:29 AM"
+jump "2027-10-31 02:29:55 +0200" "2:29 AM"
 expect_at "2:30 AM" $alarm_twice "the hour that comes twice, first time"
-jump "2027-10-31 02:59:58 +0200" "2:59 AM"
-title_within "2:00 AM" 4
-jump "2027-10-31 02:29:58 +0100" "2:29 AM"
+jump "2027-10-31 02:59:55 +0200" "2:59 AM"
+title_within "2:00 AM" 20
+jump "2027-10-31 02:29:55 +0100" "2:29 AM"
 expect_at "2:30 AM" 0 "the hour that comes twice, second time"
-jump "2027-06-15 07:29:58 +0200" "7:29 AM"
+jump "2027-06-15 07:29:55 +0200" "7:29 AM"
 expect_at "7:30 AM" $alarm_morning "an alarm at its minute"
-jump "2027-06-15 07:29:58 +0200" "7:29 AM"
+jump "2027-06-15 07:29:55 +0200" "7:29 AM"
 expect_at "7:30 AM" 0 "the clock set back over a rung alarm"
 set_clock "2027-06-15 08:15:28 +0200"
 expect_at "8:15 AM" 0 "the clock set forward over a rung alarm"
-jump "2027-06-15 08:39:58 +0200" "8:39 AM"
+jump "2027-06-15 08:39:55 +0200" "8:39 AM"
 expect_at "8:40 AM" $alarm_later "set back and forth, the next alarm"
 # A day and a half forward: the alarm of the last twelve hours rings at once, the older one not.
 set_clock "2027-06-16 14:00:20 +0200"
@@ -116,14 +115,14 @@ alarms=()
 alarm spring "2:15 AM" 3/14/27 90
 alarm fall "1:30 AM" 11/7/27 a0
 write_alarms
-start_clock America/New_York "2027-03-14 01:59:57 -0500"
-title_within "1:59 AM" 3
+start_clock America/New_York "2027-03-14 01:59:50 -0500"
+title_within "1:59 AM" 20
 expect_at "3:00 AM" $alarm_spring "the change to summer time"
-jump "2027-11-07 01:29:58 -0400" "1:29 AM"
+jump "2027-11-07 01:29:55 -0400" "1:29 AM"
 expect_at "1:30 AM" $alarm_fall "the hour that comes twice, first time"
-jump "2027-11-07 01:59:58 -0400" "1:59 AM"
-title_within "1:00 AM" 4
-jump "2027-11-07 01:29:58 -0500" "1:29 AM"
+jump "2027-11-07 01:59:55 -0400" "1:59 AM"
+title_within "1:00 AM" 20
+jump "2027-11-07 01:29:55 -0500" "1:29 AM"
 expect_at "1:30 AM" 0 "the hour that comes twice, second time"
 stop_clock
 echo "daylight saving test passed"

@@ -20,12 +20,8 @@ check() { # locale time expected-title
     FAKETIME="@2026-12-22 $2" FAKETIME_DONT_RESET=1 FAKETIME_DONT_FAKE_MONOTONIC=1
   local win title
   win=$(e2e_wait_window)
-  for _ in $(seq 40); do
-    title=$(x_text "$win" _NET_WM_NAME)
-    [ "$title" = "$3" ] && break
-    sleep 0.05
-  done
-  [ "$title" = "$3" ] || fail "$1 at $2: title \"$title\", expected \"$3\""
+  title_is() { title=$(x_text "$win" _NET_WM_NAME); [ "$title" = "$3" ]; }
+  e2e_until 10 title_is "$@" || fail "$1 at $2: title \"$title\", expected \"$3\""
   wmctrl -i -c "$win"
   e2e_wait_exit
 }

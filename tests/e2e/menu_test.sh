@@ -10,12 +10,6 @@ printf '[Window]\nnLeft=100\nnTop=100\nnWidth=402\nnHeight=345\n' >"$ini"
 client_of() {
   xwininfo -children -id "$1" | awk '$1 ~ /^0x/ {print $1; exit}'
 }
-windows() { xdotool search --onlyvisible --pid "$CLOCK_PID" 2>/dev/null | wc -l; }
-# Waits until a menu has opened (one window more than n) or closed again (back to n).
-await_windows() { # count
-  for _ in $(seq 60); do [ "$(windows)" = "$1" ] && return 0; sleep 0.05; done
-  fail "the menu did not open or close (windows: $(windows), expected $1)"
-}
 abs() { # window: "x y width height" of its absolute place
   xwininfo -id "$1" | awk '/Absolute upper-left X/ {x = $4} /Absolute upper-left Y/ {y = $4}
     /Width/ {w = $2} /Height/ {h = $2} END {print x, y, w, h}'
@@ -24,14 +18,7 @@ abs() { # window: "x y width height" of its absolute place
 # Option > Digital by the keyboard.
 e2e_run_clock
 win=$(e2e_wait_window)
-timeout 5 xdotool windowactivate --sync "$win" 2>/dev/null || true
-sleep 0.3
-n=$(windows)
-xdotool key alt+o
-await_windows $((n + 1))
-xdotool key d
-await_windows "$n"
-sleep 0.2
+e2e_choose "$win" o d
 wmctrl -i -c "$win"
 e2e_wait_exit
 [ "$(ini_value Options Digital)" = 1 ] || fail "Alt+O, D did not choose Digital"
@@ -40,12 +27,10 @@ e2e_wait_exit
 e2e_run_clock
 win=$(e2e_wait_window)
 read -r x y w h < <(abs "$(client_of "$win")")
-n=$(windows)
 xdotool mousemove $((x + 50)) $((y + 50)) click 3
-await_windows $((n + 1))
+e2e_until 10 e2e_menu_shown || fail "the right button did not open the pop-up menu"
 xdotool key a
-await_windows "$n"
-sleep 0.2
+e2e_until 10 e2e_no_menu || fail "the pop-up menu stayed open after A"
 wmctrl -i -c "$win"
 e2e_wait_exit
 [ "$(ini_value Options Digital)" = 0 ] || fail "the pop-up menu did not choose Analog"
@@ -61,7 +46,7 @@ for step in 1 2 3 4; do
   sleep 0.05
 done
 xdotool mouseup 1
-sleep 0.3
+# The release reaches the clock before the close does: the display sends them in this order.
 wmctrl -i -c "$win"
 e2e_wait_exit
 [ "$(ini_value Options CenterX)" = $((cx - 40)) ] ||

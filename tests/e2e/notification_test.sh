@@ -9,10 +9,8 @@ e2e_session_bus
 dbus-monitor --session "type='method_call',interface='org.freedesktop.Notifications'" \
   >"$E2E_DIR/monitor.log" 2>&1 &
 e2e_own $!
-for _ in $(seq 100); do
-  grep -q NameAcquired "$E2E_DIR/monitor.log" 2>/dev/null && break
-  sleep 0.05
-done
+monitoring() { grep -q NameAcquired "$E2E_DIR/monitor.log" 2>/dev/null; }
+e2e_until 20 monitoring || fail "dbus-monitor did not start"
 
 cat >"$XDG_CONFIG_HOME/mirelo/mirelo.ini" <<INI
 [Alarms]
@@ -30,19 +28,18 @@ e2e_wait_window >/dev/null
 
 # The Notify call as the monitor prints it: one argument a line.
 notify() { sed -n '/member=Notify/,/^method\|^signal/p' "$E2E_DIR/monitor.log"; }
-for _ in $(seq 150); do
-  notify | grep -q 'int32 -1' && break
-  sleep 0.1
-done
+# Whole: its last argument, the timeout, is printed.
+notified() { notify | grep -q 'int32 -1'; }
+e2e_until 30 notified || fail "no notification was sent: $(notify)"
 call=$(notify)
 [ -n "$call" ] || fail "no notification was sent"
 grep -q 'string "Wake up"' <<<"$call" || fail "no alarm name in: $call"
 grep -q 'string "7:30 AM"' <<<"$call" || fail "no alarm time in: $call"
 grep -q 'string "mirelo"' <<<"$call" || fail "no icon name in: $call"
 grep -q 'string "image-data"' <<<"$call" || fail "no icon pixels in: $call"
+e2e_until 10 e2e_sound_heard || fail "the alarm was not heard"
+# One for the one alarm, also once the sound has started (the sound comes first).
 [ "$(grep -c 'member=Notify' "$E2E_DIR/monitor.log")" = 1 ] || fail "more than one notification"
-
-e2e_sound_heard || fail "the alarm was not heard"
 kill -TERM "$CLOCK_PID"
 e2e_wait_exit
 [ "$CLOCK_STATUS" = 0 ] || fail "the clock ended with $CLOCK_STATUS"

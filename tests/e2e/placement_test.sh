@@ -33,7 +33,10 @@ done
 placement 5000 4000 300 250
 e2e_run_clock
 win=$(e2e_wait_window)
-on_screen() { read -r left top width height < <(e2e_outer_geometry "$win"); [ "$left" -lt 1280 ] && [ "$top" -lt 800 ]; }
+on_screen() {
+  read -r left top width height < <(e2e_outer_geometry "$win")
+  [ "$left" -lt 1280 ] && [ "$top" -lt 800 ]
+}
 e2e_until 20 on_screen || fail "the window manager left it at $left,$top"
 wmctrl -i -c "$win"
 e2e_wait_exit

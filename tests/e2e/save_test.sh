@@ -14,11 +14,11 @@ for when in open answered; do
   e2e_run_clock
   box=$(e2e_wait_window box)
   if [ $when = answered ]; then
-    timeout 5 xdotool windowactivate --sync "$box" 2>/dev/null || true
+    e2e_activate "$box"
     xdotool key Return
+    e2e_until 20 e2e_no_box || fail "Return did not answer the box"
     e2e_wait_window >/dev/null
   fi
-  sleep 0.3
   kill -TERM "$CLOCK_PID"
   e2e_wait_exit
   [ "$CLOCK_STATUS" = 0 ] || fail "SIGTERM with the box $when: exit status $CLOCK_STATUS"
@@ -30,7 +30,6 @@ rm -f "$ini"
 mkdir "$ini" # a folder where the file should be
 e2e_run_clock
 e2e_wait_window >/dev/null
-sleep 0.3
 kill -TERM "$CLOCK_PID"
 e2e_wait_exit
 [ "$CLOCK_STATUS" = 1 ] || fail "failed save at SIGTERM: exit status $CLOCK_STATUS"
@@ -42,11 +41,10 @@ grep -q "Cannot save the settings to $ini: Is a directory" "$E2E_DIR/clock.log" 
 for answer in cancel retry; do
   e2e_run_clock
   win=$(e2e_wait_window)
-  sleep 0.3
   wmctrl -i -c "$win"
   box=$(e2e_wait_window box)
   kill -0 "$CLOCK_PID" || fail "the clock ended without asking"
-  timeout 5 xdotool windowactivate --sync "$box" 2>/dev/null || true
+  e2e_activate "$box"
   if [ $answer = cancel ]; then
     xdotool key Escape
   else
@@ -68,7 +66,6 @@ chmod 444 "$ini"
 before=$(md5sum <"$ini")
 e2e_run_clock
 e2e_wait_window >/dev/null
-sleep 0.3
 kill -TERM "$CLOCK_PID"
 e2e_wait_exit
 [ "$CLOCK_STATUS" = 1 ] || fail "read-only file: exit status $CLOCK_STATUS"
