@@ -5,10 +5,10 @@
 #include "platform/audio/SndPlaySound.h"
 #include "platform/kernel/Directory.h"
 #include "platform/kernel/Exec.h"
+#include "platform/kernel/Verify.h"
 #include "platform/owl/Help.h"
 #include "platform/owl/MessageBox.h"
 
-#include <cassert>
 #include <cstring>
 #include <string>
 
@@ -222,8 +222,8 @@ void TAlarm::CmSetAlarm() {
     if (text[0] == '\0') std::strcpy(text, "Alarm ");
     const int row = eventList->AddString(text);
     const int added = AddAlarm(*events, text);
-    assert(added == row);
-    (void)added;
+    // The list shows the table's rows one for one.
+    MIRELO_VERIFY(added == row);
     currentEvent = std::int16_t(row);
     eventList->SetSelIndex(row);
     SelectEvent();

@@ -5,9 +5,9 @@
 #include "Gdi.h"
 #include "Rects.h"
 #include "Rop.h"
+#include "platform/kernel/Verify.h"
 
 #include <algorithm>
-#include <cassert>
 #include <cstdint>
 #include <optional>
 #include <vector>
@@ -75,9 +75,9 @@ std::uint32_t maskFor(const Surface& s) {
 void runRows(Surface& dst, const RECT& r, std::uint8_t code, std::uint32_t pattern,
              const Source* src, const std::vector<int>& cols, const std::vector<int>& rows) {
     const int n = r.right - r.left;
-    assert(n > 0 && r.left >= 0 && r.right <= dst.width() && r.top >= 0 &&
-           r.bottom <= dst.height());
-    assert(!src || (int(cols.size()) == n && int(rows.size()) == r.bottom - r.top));
+    MIRELO_VERIFY(n > 0 && r.left >= 0 && r.right <= dst.width() && r.top >= 0 &&
+                  r.bottom <= dst.height());
+    MIRELO_VERIFY(!src || (int(cols.size()) == n && int(rows.size()) == r.bottom - r.top));
     const BlitKernel kernel = kernelFor(code);
     const std::uint32_t mask = maskFor(dst);
     std::vector<std::uint32_t> sBuf(src ? n : 0);

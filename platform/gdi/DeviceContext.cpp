@@ -1,9 +1,9 @@
 #include "DeviceContext.h"
 
 #include "Gdi.h"
+#include "platform/kernel/Verify.h"
 
 #include <algorithm>
-#include <cassert>
 #include <cstring>
 
 namespace mirelo::gdi {
@@ -48,7 +48,7 @@ DeviceContext::~DeviceContext() {
 Surface* DeviceContext::surface() const {
     switch (kind_) {
     case Kind::Memory:
-        assert(bitmap_); // a memory DC always holds a bitmap, its own 1 x 1 one at least
+        MIRELO_VERIFY(bitmap_); // a memory DC always holds a bitmap, its own 1 x 1 one at least
         return &bitmap_->surface;
     case Kind::Window:
         return window_;

@@ -1,6 +1,7 @@
 #include "Objects.h"
 
 #include "DeviceContext.h"
+#include "platform/kernel/Verify.h"
 
 #include <algorithm>
 #include <cassert>
@@ -14,8 +15,9 @@
 namespace mirelo::gdi {
 
 void GdiObject::deselect() {
-    assert(selections_ > 0);
-    if (selections_ > 0) --selections_;
+    // One more than was selected: a count gone wrong would free an object a DC still holds.
+    MIRELO_VERIFY(selections_ > 0);
+    --selections_;
 }
 
 namespace {

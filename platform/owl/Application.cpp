@@ -2,8 +2,8 @@
 
 #include "Platform.h"
 #include "Session.h"
+#include "platform/kernel/Verify.h"
 
-#include <cassert>
 #include <clocale>
 
 namespace {
@@ -11,7 +11,7 @@ TApplication* current = nullptr;
 }
 
 TApplication::TApplication(const char* name) : name_(name ? name : "") {
-    assert(!current);
+    MIRELO_VERIFY(!current);
     current = this;
     // Times and dates follow the user's locale; numbers in files stay in the C form.
     std::setlocale(LC_ALL, "");

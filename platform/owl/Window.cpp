@@ -4,9 +4,9 @@
 #include "DC.h"
 #include "Menu.h"
 #include "Platform.h"
+#include "platform/kernel/Verify.h"
 
 #include <algorithm>
-#include <cassert>
 
 using mirelo::owl::CurrentPlatform;
 
@@ -201,7 +201,7 @@ int TWindow::GetSystemMetrics(int index) const {
 }
 
 mirelo::gdi::Surface& TWindow::ClientSurface() {
-    assert(core_);
+    MIRELO_VERIFY(core_);
     return core_->surface();
 }
 

@@ -52,7 +52,7 @@ TEST_F(VisualSettingsRead, HandEditedNumbersSaturateToSixteenBits) {
 // The font dialog offers every face name a LOGFONT holds (31 bytes); one of 30 or 31 bytes comes
 // back whole at the next start, where room for 29 would name another face.
 TEST_F(VisualSettingsRead, AFaceNameAsLongAsTheFontRecordHoldsIsReadWhole) {
-    for (const std::string name : {std::string(29, 'a'), std::string(31, 'b')}) {
+    for (const std::string& name : {std::string(29, 'a'), std::string(31, 'b')}) {
         mirelo::kernel::DiscardProfileCache();
         WriteFile("[Font]\nFont Name=" + name + "\n");
         EXPECT_EQ(std::string(TVisualSettings().font.lfFaceName), name);

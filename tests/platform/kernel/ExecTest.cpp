@@ -6,6 +6,7 @@
 #include <chrono>
 #include <csignal>
 #include <filesystem>
+#include <fstream>
 #include <sys/stat.h>
 #include <thread>
 
@@ -24,12 +25,14 @@ bool WaitFor(const std::function<bool()>& done) {
 
 } // namespace
 
-// A test of its own that the start of this very executable runs: it leaves a marker.
-TEST(ExecChild, LeavesAMarker) {
+// Started again by the restart test below, this executable leaves the marker it is given and
+// ends before any test runs.
+[[maybe_unused]] const bool startedAsCopy = [] {
     const char* marker = std::getenv("MIRELO_EXEC_MARKER");
-    if (!marker) GTEST_SKIP() << "only run as a started copy";
+    if (!marker) return false;
     std::ofstream(marker) << "started";
-}
+    std::_Exit(0);
+}();
 
 class Exec : public TempConfig {
   protected:
@@ -133,7 +136,7 @@ TEST_F(Exec, RestartStartsThisProgramAfterSavingPendingSettings) {
     EXPECT_TRUE(Put("Options", "NoFrame", "1"));
     std::string marker = root_ + "/marker";
     setenv("MIRELO_EXEC_MARKER", marker.c_str(), 1);
-    EXPECT_EQ(WinExec("mirelo --gtest_filter=ExecChild.LeavesAMarker", 1), 33u);
+    EXPECT_EQ(WinExec("mirelo", 1), 33u);
     EXPECT_EQ(ReadFile(), "[Options]\nNoFrame=1\n"); // on disk before the new copy reads it
     EXPECT_TRUE(WaitFor([&] { return fs::exists(marker) && fs::file_size(marker) > 0; }));
 }
