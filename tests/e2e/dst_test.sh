@@ -4,7 +4,9 @@
 # (a level of its own in what SDL's disk driver writes), so the test knows which alarm rang: the
 # alarm in the hour that summer time skips rings at 3:00, the one in the hour that comes twice
 # rings once, one set back over does not ring again, and after a long jump forward only the
-# alarms of the last twelve hours ring.
+# alarms of the last twelve hours ring. The zones run as tests of their own: dst_test.sh Berlin or
+# dst_test.sh New_York.
+zone=${1:?which zone: Berlin or New_York}
 source "$(dirname "$0")/lib.sh"
 e2e_setup
 
@@ -76,6 +78,7 @@ expect_at() { # "h:mm AM" alarm-number what
   clear_sound
 }
 
+if [ "$zone" = Berlin ]; then
 # Berlin: 28 March 2027, 2:00 CET becomes 3:00 CEST; 31 October 2027, 3:00 CEST becomes 2:00 CET.
 alarm skipped "2:30 AM" 3/28/27 90
 alarm after "3:01 AM" 3/28/27 a0
@@ -108,7 +111,9 @@ expect_at "8:40 AM" $alarm_later "set back and forth, the next alarm"
 set_clock "2027-06-16 14:00:20 +0200"
 expect_at "2:00 PM" $alarm_recent "a jump of thirty hours"
 stop_clock
+fi
 
+if [ "$zone" = New_York ]; then
 # New York: 14 March 2027, 2:00 EST becomes 3:00 EDT; 7 November 2027, 2:00 EDT becomes 1:00 EST.
 level_of=()
 alarms=()
@@ -125,4 +130,5 @@ title_within "1:00 AM" 20
 jump "2027-11-07 01:29:55 -0500" "1:29 AM"
 expect_at "1:30 AM" 0 "the hour that comes twice, second time"
 stop_clock
-echo "daylight saving test passed"
+fi
+echo "daylight saving test passed in $zone"
