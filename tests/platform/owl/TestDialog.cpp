@@ -69,6 +69,9 @@ void TTestBox::Ok() {
 void TTestBox::Other() {
     log.push_back("other");
 }
+void TTestBox::NameEdited() {
+    log.push_back("edit " + Control(31)->GetWindowText());
+}
 void TTestBox::EvActivateApp(bool active, DWORD) {
     log.push_back(active ? "active" : "inactive");
 }
@@ -81,6 +84,7 @@ DEFINE_RESPONSE_TABLE(TTestBox, TDialog)
     EV_CHILD_NOTIFY_ALL_CODES(16, Spin),
     EV_COMMAND(20, Ok),
     EV_COMMAND(21, Other),
+    EV_CHILD_NOTIFY(31, EN_CHANGE, NameEdited),
     EV_MESSAGE(WM_ACTIVATEAPP, EvActivateApp),
 END_RESPONSE_TABLE;
 // clang-format on
