@@ -134,6 +134,14 @@ void ActivateApp(bool active) {
 
 } // namespace mirelo::owl
 
+namespace {
+
+bool IsRadio(const TControl* c) {
+    return dynamic_cast<const TRadioButton*>(c) != nullptr;
+}
+
+} // namespace
+
 HWND GetFocus() {
     const auto& open = mirelo::owl::OpenDialogs();
     return open.empty() ? nullptr : open.back()->GetFocus();
@@ -227,13 +235,13 @@ int TDialog::Execute() {
     result_ = IDCANCEL;
     MakeControls();
     s.open.push_back(this);
-    // The first control that takes the keyboard has it.
-    for (TControl* c : controls_)
-        if ((c->Attr.Style & WS_TABSTOP) && c->IsVisible() && c->IsWindowEnabled()) {
-            c->SetFocus();
-            break;
-        }
+    // The first control that takes the keyboard has it; a group of radio buttons, at the
+    // button setup checks.
+    TControl* first = GetNextDlgTabItem(nullptr, false);
+    if (first) first->SetFocus();
     SetupWindow();
+    if (first && focus_ == first && IsRadio(first))
+        if (TControl* checked = GetNextDlgTabItem(nullptr, false)) checked->SetFocus();
     if (!ended_) backend_->runModal();
     std::erase(s.open, this);
     open_ = false;
@@ -320,14 +328,6 @@ std::vector<TControl*> TDialog::Group(const TControl& member) const {
         ++last;
     return {first, last};
 }
-
-namespace {
-
-bool IsRadio(const TControl* c) {
-    return dynamic_cast<const TRadioButton*>(c) != nullptr;
-}
-
-} // namespace
 
 TControl* TDialog::GetNextDlgTabItem(const TControl* from, bool previous) const {
     const int n = int(controls_.size());
