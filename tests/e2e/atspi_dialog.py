@@ -3,6 +3,11 @@
 a screen reader does.
 
   atspi_dialog.py PID DIALOG focus NAME   gives NAME the keyboard focus, and waits until it has it
+  atspi_dialog.py PID DIALOG focused NAME waits until NAME has the keyboard focus, without
+                                          moving it
+  atspi_dialog.py PID DIALOG selected NAME
+                                          waits until the list row or radio button NAME is
+                                          selected or checked
   atspi_dialog.py PID DIALOG press NAME   presses the button NAME
   atspi_dialog.py PID DIALOG text NAME [EXPECTED]
                                           prints the text of NAME; with EXPECTED, waits until
@@ -99,6 +104,16 @@ def main():
         control.queryComponent().grabFocus()
         if wait_for(lambda: True if focused(control) else None) is None:
             print(f"{name!r} did not take the focus", file=sys.stderr)
+            return 1
+    elif command == "focused":
+        if wait_for(lambda: True if focused(control) else None) is None:
+            print(f"the focus never came to {name!r}", file=sys.stderr)
+            return 1
+    elif command == "selected":
+        chosen = (pyatspi.STATE_SELECTED, pyatspi.STATE_CHECKED)
+        if wait_for(lambda: True if any(control.getState().contains(s) for s in chosen)
+                    else None) is None:
+            print(f"{name!r} was never chosen", file=sys.stderr)
             return 1
     elif command == "press":
         control.queryAction().doAction(0)
