@@ -31,8 +31,9 @@ sleep 0.3
 xdotool key l
 e2e_wait_window box >/dev/null
 
-type_into "Alarm Message" "Wake e2e"
+# The message field is in the alarm part, out of reach until it is shown.
 dialog press "Alarm >>"
+type_into "Alarm Message" "Wake e2e"
 dialog press "Set Alarm"
 # From the hour chime the new alarm takes the empty fields: midnight today.
 [ "$(dialog text "Alarm hour")" = 12 ] || fail "new alarm's hour: $(dialog text "Alarm hour")"
