@@ -41,8 +41,9 @@ constexpr int kMessageLimit = EventTextSize; // 19 bytes can be typed
 constexpr std::size_t kDirectoryShown = 29;  // longer directories are not shown
 const char kNoRoom[] = "No more space for events. Delete one or more events first.";
 
-bool IsChimeName(const std::string& name) {
-    return name == "Every Hour" || name == "Every Minute" || name == "Every Second";
+// A folder or drive entry of the file list: "[name]".
+bool IsFolderEntry(const std::string& text) {
+    return text.size() >= 2 && text.front() == '[' && text.back() == ']';
 }
 
 } // namespace
@@ -115,8 +116,10 @@ void TAlarm::SetupWindow() {
     SelectEvent();
 }
 
+// The chimes are the first rows, whatever an alarm is called.
 bool TAlarm::ChimeSelected() const {
-    return IsChimeName(eventList->String(eventList->GetSelIndex()));
+    const int selected = eventList->GetSelIndex();
+    return (selected >= 0 ? selected : currentEvent) <= SecondChimeRow;
 }
 
 void TAlarm::FillFiles() {
@@ -188,7 +191,7 @@ void TAlarm::FileSelected() {
 
 void TAlarm::FileDoubleClicked() {
     const std::string text = fileList->String(fileList->GetSelIndex());
-    const bool bracketed = text.size() >= 2 && text.front() == '[' && text.back() == ']';
+    const bool bracketed = IsFolderEntry(text);
     // A drive is exactly "[-x-]"; any other name in brackets is a folder, hyphens and all.
     const bool drive = bracketed && text.size() == 5 && text[1] == '-' && text[3] == '-';
     if (drive) {
@@ -259,6 +262,17 @@ void TAlarm::CmOkClicked() {
 
 void TAlarm::CmHelp() {
     WinHelp(this, "mirelo.hlp", HELP_CONTENTS, 0);
+}
+
+// Enter on a folder entry goes into it, as a double-click does, so that the keyboard can
+// change the folder; on a file it is OK as ever.
+bool TAlarm::PreProcessMsg(MSG& msg) {
+    if (msg.message == WM_KEYDOWN && msg.wParam == VK_RETURN && msg.hwnd == fileList.get() &&
+        IsFolderEntry(fileList->String(fileList->GetSelIndex()))) {
+        FileDoubleClicked();
+        return true;
+    }
+    return TDialog::PreProcessMsg(msg);
 }
 
 void TAlarm::EvActivateApp(bool, DWORD) {

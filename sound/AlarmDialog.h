@@ -83,6 +83,7 @@ class TAlarm : public TDialog {
 
   protected:
     void SetupWindow() override;
+    bool PreProcessMsg(MSG& msg) override;
 
   private:
     TSoundEvent& Row() { return (*events)[std::size_t(currentEvent)]; }

@@ -4,6 +4,7 @@
 
 #include "timefmt/SystemTime.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -180,6 +181,15 @@ void TAlarm::BuildFields() {
         dateSeparator2 = MakeSeparator(this, IdDateSeparator2, f.sDate, slot(DateSeparator2Slot));
         makeYear(slot(Date3));
     }
+
+    // Tab goes through the fields as they stand, left to right, after the template's controls.
+    TEdit* const dates[3][3] = {{monthEdit.get(), dayEdit.get(), yearEdit.get()},
+                                {dayEdit.get(), monthEdit.get(), yearEdit.get()},
+                                {yearEdit.get(), monthEdit.get(), dayEdit.get()}};
+    const int order = std::clamp(int(f.dateOrder), 0, 2);
+    for (TEdit* field : {hourEdit.get(), minuteEdit.get(), designatorEdit.get(), dates[order][0],
+                         dates[order][1], dates[order][2]})
+        field->SetWindowPos(HWND_BOTTOM, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
 }
 
 void TAlarm::ShowFields(int which) {
@@ -253,9 +263,12 @@ void TAlarm::ApplyFields() {
 
 void TAlarm::EnableFields() {
     const bool alarm = !ChimeSelected();
-    for (TEdit* field : {hourEdit.get(), minuteEdit.get(), designatorEdit.get(), dayEdit.get(),
-                         monthEdit.get(), yearEdit.get()})
+    for (TEdit* field :
+         {hourEdit.get(), minuteEdit.get(), dayEdit.get(), monthEdit.get(), yearEdit.get()})
         field->EnableWindow(alarm);
+    // A locale without day halves leaves nothing to type there.
+    const TSystem_time& f = *timeFormat;
+    designatorEdit->EnableWindow(alarm && (f.s1159[0] != '\0' || f.s2359[0] != '\0'));
 }
 
 void TAlarm::EvTimeSpin(UINT code) {

@@ -71,6 +71,7 @@ bool TControl::Create() {
     enabled_ = !(Attr.Style & WS_DISABLED);
     visible_ = (Attr.Style & WS_VISIBLE) != 0;
     created_ = true;
+    UpdateShowing();
     if (d->Backend()) d->Backend()->addControl(*this);
     return true;
 }
@@ -101,7 +102,47 @@ RECT TControl::GetWindowRect() const {
 bool TControl::MoveWindow(int x, int y, int w, int h, bool) {
     place_ = {x, y, x + w, y + h};
     Changed(ControlChange::Place);
+    UpdateShowing();
     return true;
+}
+
+bool TControl::SetWindowPos(HWND insertAfter, int x, int y, int cx, int cy, UINT flags) {
+    if (!(flags & SWP_NOZORDER))
+        if (TDialog* d = Dialog()) d->MoveInTabOrder(*this, insertAfter);
+    if (!(flags & SWP_NOMOVE) || !(flags & SWP_NOSIZE)) {
+        if (flags & SWP_NOMOVE) x = place_.left, y = place_.top;
+        if (flags & SWP_NOSIZE) cx = place_.right - place_.left, cy = place_.bottom - place_.top;
+        MoveWindow(x, y, cx, cy);
+    }
+    if (flags & SWP_SHOWWINDOW) ShowWindow(SW_SHOW);
+    if (flags & SWP_HIDEWINDOW) ShowWindow(SW_HIDE);
+    return true;
+}
+
+void TControl::UpdateShowing() {
+    const TDialog* d = Dialog();
+    bool showing = visible_;
+    if (showing && d && d->IsOpen()) {
+        const RECT client = d->GetClientRect();
+        showing = place_.left < client.right && place_.right > client.left &&
+                  place_.top < client.bottom && place_.bottom > client.top;
+    }
+    if (showing == showing_) return;
+    showing_ = showing;
+    Changed(ControlChange::Shown);
+}
+
+bool TControl::TakesFocus() const {
+    if (!created_ || !showing_ || !enabled_) return false;
+    switch (kind_) {
+    case ControlKind::Button:
+        return (Attr.Style & BS_TYPEMASK) != BS_GROUPBOX;
+    case ControlKind::Edit:
+    case ControlKind::ListBox:
+        return true;
+    default:
+        return false;
+    }
 }
 
 void TControl::EnableWindow(bool enable) {
@@ -122,7 +163,7 @@ void TControl::ShowWindow(int showCmd) {
         Attr.Style |= WS_VISIBLE;
     else
         Attr.Style &= ~WS_VISIBLE;
-    Changed(ControlChange::Shown);
+    UpdateShowing();
 }
 
 void TControl::SetFocus() {
@@ -180,20 +221,11 @@ TRadioButton::TRadioButton(TWindow* parent, int resourceId) : TCheckBox(parent, 
 
 void TRadioButton::userClicked() {
     if (IsAutomatic()) {
-        // The others of its group go off: the group runs from a control with WS_GROUP to the
-        // next one.
-        if (TDialog* d = Dialog()) {
-            const auto& all = d->Controls();
-            auto self = std::find(all.begin(), all.end(), this);
-            auto first = self;
-            while (first != all.begin() && !((*first)->Attr.Style & WS_GROUP))
-                --first;
-            for (auto it = first; it != all.end(); ++it) {
-                if (it != first && ((*it)->Attr.Style & WS_GROUP)) break;
-                if (auto* radio = dynamic_cast<TRadioButton*>(*it); radio && radio != this)
+        // The others of its group go off.
+        if (TDialog* d = Dialog())
+            for (TControl* c : d->Group(*this))
+                if (auto* radio = dynamic_cast<TRadioButton*>(c); radio && radio != this)
                     radio->Uncheck();
-            }
-        }
         Check();
     }
     Notify(BN_CLICKED);

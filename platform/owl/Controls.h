@@ -65,6 +65,9 @@ class TControl : public TWindow {
     int GetWindowTextLength() const { return int(text_.size()); }
     RECT GetWindowRect() const override; // in screen coordinates
     bool MoveWindow(int x, int y, int w, int h, bool repaint = false) override;
+    // Moves or sizes the control as the flags allow; insertAfter places it in the tab order
+    // (HWND_TOP first, HWND_BOTTOM last, a control: just after it) unless SWP_NOZORDER.
+    bool SetWindowPos(HWND insertAfter, int x, int y, int cx, int cy, UINT flags) override;
     // The control's place on the dialog's client area, in pixels.
     const RECT& Place() const { return place_; }
 
@@ -72,6 +75,11 @@ class TControl : public TWindow {
     bool IsWindowEnabled() const { return enabled_; }
     void ShowWindow(int showCmd);
     bool IsVisible() const { return visible_; }
+    // Visible and not wholly outside its dialog's client area: a control a shrunken dialog
+    // cuts off is out of the user's reach until the dialog grows again.
+    bool IsShowing() const { return showing_; }
+    // Shown, enabled and of a kind that takes the keyboard (not a label, a group box or a spin).
+    bool TakesFocus() const;
     void SetFocus();
 
     // What a screen reader calls the control when its text does not name it.
@@ -92,6 +100,7 @@ class TControl : public TWindow {
   private:
     friend class TDialog;
     void Bind(const mirelo::owl::DialogItem& item, const RECT& place);
+    void UpdateShowing();
 
     int id_;
     const mirelo::owl::ControlKind kind_;
@@ -99,6 +108,7 @@ class TControl : public TWindow {
     bool created_ = false;
     bool enabled_ = true;
     bool visible_ = true;
+    bool showing_ = true;
     RECT place_{};
     std::string accessibleName_;
     std::string toolTip_;

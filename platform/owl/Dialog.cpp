@@ -134,6 +134,14 @@ void ActivateApp(bool active) {
 
 } // namespace mirelo::owl
 
+namespace {
+
+bool IsRadio(const TControl* c) {
+    return dynamic_cast<const TRadioButton*>(c) != nullptr;
+}
+
+} // namespace
+
 HWND GetFocus() {
     const auto& open = mirelo::owl::OpenDialogs();
     return open.empty() ? nullptr : open.back()->GetFocus();
@@ -227,13 +235,13 @@ int TDialog::Execute() {
     result_ = IDCANCEL;
     MakeControls();
     s.open.push_back(this);
-    // The first control that takes the keyboard has it.
-    for (TControl* c : controls_)
-        if ((c->Attr.Style & WS_TABSTOP) && c->IsVisible() && c->IsWindowEnabled()) {
-            c->SetFocus();
-            break;
-        }
+    // The first control that takes the keyboard has it; a group of radio buttons, at the
+    // button setup checks.
+    TControl* first = GetNextDlgTabItem(nullptr, false);
+    if (first) first->SetFocus();
     SetupWindow();
+    if (first && focus_ == first && IsRadio(first))
+        if (TControl* checked = GetNextDlgTabItem(nullptr, false)) checked->SetFocus();
     if (!ended_) backend_->runModal();
     std::erase(s.open, this);
     open_ = false;
@@ -285,6 +293,88 @@ RECT TDialog::GetClientRect() const {
 bool TDialog::MoveWindow(int x, int y, int w, int h, bool repaint) {
     outer_ = {x, y, x + w, y + h};
     if (backend_) backend_->setGeometry(outer_, repaint);
+    UpdateShowing();
+    return true;
+}
+
+void TDialog::UpdateShowing() {
+    if (!open_) return;
+    for (TControl* c : controls_)
+        if (c->created_) c->UpdateShowing();
+}
+
+void TDialog::MoveInTabOrder(TControl& control, HWND insertAfter) {
+    auto self = std::find(controls_.begin(), controls_.end(), &control);
+    if (self == controls_.end() || insertAfter == &control) return;
+    controls_.erase(self);
+    auto at = controls_.end();
+    if (insertAfter == HWND_TOP)
+        at = controls_.begin();
+    else if (insertAfter != HWND_BOTTOM)
+        if (auto after = std::find(controls_.begin(), controls_.end(), insertAfter);
+            after != controls_.end())
+            at = after + 1;
+    controls_.insert(at, &control);
+}
+
+std::vector<TControl*> TDialog::Group(const TControl& member) const {
+    auto self = std::find(controls_.begin(), controls_.end(), &member);
+    if (self == controls_.end()) return {};
+    auto first = self;
+    while (first != controls_.begin() && !((*first)->Attr.Style & WS_GROUP))
+        --first;
+    auto last = self + 1;
+    while (last != controls_.end() && !((*last)->Attr.Style & WS_GROUP))
+        ++last;
+    return {first, last};
+}
+
+TControl* TDialog::GetNextDlgTabItem(const TControl* from, bool previous) const {
+    const int n = int(controls_.size());
+    auto self = std::find(controls_.begin(), controls_.end(), from);
+    // From nowhere, Tab starts at the first control and Shift+Tab at the last.
+    const int start = self != controls_.end() ? int(self - controls_.begin()) : previous ? n : -1;
+    const std::vector<TControl*> own =
+        from && IsRadio(from) ? Group(*from) : std::vector<TControl*>{};
+    for (int k = 1; k <= n; ++k) {
+        TControl* c = controls_[std::size_t(((start + (previous ? -k : k)) % n + n) % n)];
+        if (!(c->Attr.Style & WS_TABSTOP) || !c->TakesFocus()) continue;
+        if (!IsRadio(c)) return c;
+        if (std::find(own.begin(), own.end(), c) != own.end()) continue;
+        for (TControl* member : Group(*c))
+            if (auto* radio = dynamic_cast<TRadioButton*>(member);
+                radio && radio->GetCheck() == BF_CHECKED && radio->TakesFocus())
+                return radio;
+        return c;
+    }
+    return nullptr;
+}
+
+TControl* TDialog::GetNextDlgGroupItem(const TControl* from, bool previous) const {
+    if (!from) return nullptr;
+    const std::vector<TControl*> group = Group(*from);
+    const int n = int(group.size());
+    const int self = int(std::find(group.begin(), group.end(), from) - group.begin());
+    for (int k = 1; k < n; ++k) {
+        TControl* c = group[std::size_t(((self + (previous ? -k : k)) % n + n) % n)];
+        if (c->TakesFocus()) return c;
+    }
+    return nullptr;
+}
+
+void TDialog::tabPressed(bool backward) {
+    if (TControl* next = GetNextDlgTabItem(focus_, backward)) next->SetFocus();
+}
+
+bool TDialog::arrowPressed(bool backward) {
+    if (!focus_ || focus_->Kind() != ControlKind::Button) return false;
+    TControl* next = GetNextDlgGroupItem(focus_, backward);
+    if (!next) return true;
+    next->SetFocus();
+    // Reaching an automatic radio button chooses it, as a click would.
+    if (auto* radio = dynamic_cast<TRadioButton*>(next);
+        radio && radio->IsAutomatic() && radio->GetCheck() != BF_CHECKED)
+        radio->userClicked();
     return true;
 }
 
@@ -303,6 +393,7 @@ void TDialog::focusChanged(TControl* control) {
 void TDialog::placed(const RECT& outer, const mirelo::owl::FrameMargins& frame) {
     outer_ = outer;
     frame_ = frame;
+    UpdateShowing();
 }
 
 int TDialog::DefaultButtonId() const {
@@ -312,6 +403,8 @@ int TDialog::DefaultButtonId() const {
 }
 
 void TDialog::enterPressed() {
+    MSG msg{focus_, WM_KEYDOWN, VK_RETURN, 0};
+    if (PreProcessMsg(msg)) return;
     // A focused push button takes Enter; otherwise the default button does.
     TControl* target = dynamic_cast<TButton*>(focus_);
     if (!target) target = Control(DefaultButtonId());

@@ -85,6 +85,15 @@ class TDialog : public TWindow {
     const std::vector<TControl*>& Controls() const { return controls_; }
     HWND GetFocus() const;
 
+    // The keyboard's way through the controls, in tab order. Tab goes to the next control with
+    // WS_TABSTOP that takes the focus, wrapping round; a group of radio buttons is one stop,
+    // entered at its checked button. The arrows go round the group of the control (from a
+    // control with WS_GROUP to the next one). Null when no control qualifies.
+    TControl* GetNextDlgTabItem(const TControl* from, bool previous) const;
+    TControl* GetNextDlgGroupItem(const TControl* from, bool previous) const;
+    // The controls of member's group, in tab order.
+    std::vector<TControl*> Group(const TControl& member) const;
+
     const mirelo::owl::DialogResource* Template() const { return template_; }
     SIZE BaseUnits() const { return baseUnits_; }
 
@@ -101,9 +110,16 @@ class TDialog : public TWindow {
     void placed(const RECT& outer, const mirelo::owl::FrameMargins& frame);
     void enterPressed();
     void cancelRequested(); // Escape or the close box
+    void tabPressed(bool backward);
+    // An arrow key on the focused control; false when the control keeps arrows for itself (an
+    // edit, a list), so that the backend lets it have the key.
+    bool arrowPressed(bool backward);
 
   protected:
     void SetupWindow() override {}
+    // A key the dialog manager would act on (Enter), first offered to the dialog class; true
+    // when it took it.
+    virtual bool PreProcessMsg(MSG&) { return false; }
     // The base class's OK and Cancel: end the dialog with IDOK or IDCANCEL.
     void CmOk();
     void CmCancel();
@@ -113,6 +129,8 @@ class TDialog : public TWindow {
     void Adopt(TControl& control);
     void Release(TControl& control);
     void MakeControls();
+    void MoveInTabOrder(TControl& control, HWND insertAfter);
+    void UpdateShowing();
     int DefaultButtonId() const;
 
     const mirelo::owl::DialogResource* template_ = nullptr;

@@ -102,6 +102,7 @@ constexpr int SM_CXICON = 11;
 constexpr int SM_CYICON = 12;
 
 // Virtual keys and mouse key flags
+constexpr UINT VK_RETURN = 0x0D;
 constexpr UINT VK_SHIFT = 0x10;
 constexpr UINT VK_CONTROL = 0x11;
 constexpr UINT VK_ESCAPE = 0x1B;
@@ -109,6 +110,16 @@ constexpr UINT MK_LBUTTON = 0x0001;
 constexpr UINT MK_RBUTTON = 0x0002;
 constexpr UINT MK_SHIFT = 0x0004;
 constexpr UINT MK_CONTROL = 0x0008;
+
+class TWindow;
+
+// A message as the message loop hands it to a window before dispatching it.
+struct MSG {
+    TWindow* hwnd;
+    UINT message;
+    WPARAM wParam;
+    LPARAM lParam;
+};
 
 // Timers and default window placement
 constexpr int CW_USEDEFAULT = int(0x80000000);

@@ -15,6 +15,7 @@ class TDC;
 class TMenu;
 
 inline const HWND HWND_TOP = nullptr;
+inline const HWND HWND_BOTTOM = reinterpret_cast<HWND>(1);
 inline const HWND HWND_TOPMOST = reinterpret_cast<HWND>(-1);
 inline const HWND HWND_NOTOPMOST = reinterpret_cast<HWND>(-2);
 
@@ -72,7 +73,7 @@ class TWindow {
     bool IsIconic() const;
     bool IsZoomed() const;
     bool IsWindowVisible() const;
-    bool SetWindowPos(HWND insertAfter, int x, int y, int cx, int cy, UINT flags);
+    virtual bool SetWindowPos(HWND insertAfter, int x, int y, int cx, int cy, UINT flags);
     bool Show(int showCmd);
     bool SetTimer(UINT id, UINT milliseconds, void* callback = nullptr);
     bool KillTimer(UINT id);

@@ -6,6 +6,7 @@
 #include "platform/owl/Dialog.h"
 
 #include <functional>
+#include <vector>
 
 namespace {
 
@@ -52,6 +53,28 @@ TEST_F(Customize, TheWindowRedrawsAsTheChangeRequires) {
     EXPECT_EQ(window_->visual.showDate, 0);
     EXPECT_EQ(window_->visual.showFace, 1);
     EXPECT_EQ(window_->visual.showSec, 0);
+}
+
+TEST_F(Customize, TheKeyboardReachesTheColourTargets) {
+    Start();
+    window_->visual.borderSelected = 0, window_->visual.minuteSelected = 1;
+    std::vector<int> reached;
+    mirelo::owl::QueueDialogScript([&](TDialog& d) {
+        auto at = [&] { reached.push_back(static_cast<TControl*>(GetFocus())->GetId()); };
+        at(); // the group, at its checked button
+        d.arrowPressed(false), at();
+        EXPECT_EQ(window_->visual.hourSelected, 1); // chosen as the arrow reaches it
+        d.arrowPressed(false), at();
+        d.arrowPressed(true), at();
+        d.arrowPressed(true), at();
+        d.tabPressed(false), at();
+        d.tabPressed(true), at();
+        d.SendMessage(WM_COMMAND, IDCANCEL, 0);
+    });
+    Command(CM_VISUAL);
+    EXPECT_EQ(reached, (std::vector<int>{403, 404, 402, 404, 403, 405, 403}));
+    EXPECT_EQ(window_->visual.minuteSelected, 1);
+    EXPECT_EQ(window_->visual.borderSelected + window_->visual.hourSelected, 0);
 }
 
 TEST_F(Customize, AboutShowsTheProgramsPictureAndChangesNothing) {

@@ -27,8 +27,9 @@ e2e_choose "$win" o l
 box=$(e2e_wait_window box)
 e2e_activate "$box"
 
-type_into "Alarm Message" "Wake e2e"
+# The message field is in the alarm part, out of reach until it is shown.
 dialog press "Alarm >>"
+type_into "Alarm Message" "Wake e2e"
 dialog press "Set Alarm"
 # From the hour chime the new alarm takes the empty fields: midnight today.
 dialog text "Alarm hour" 12 >/dev/null || fail "new alarm's hour: $(dialog text "Alarm hour")"

@@ -3,6 +3,11 @@
 a screen reader does.
 
   atspi_dialog.py PID DIALOG focus NAME   gives NAME the keyboard focus, and waits until it has it
+  atspi_dialog.py PID DIALOG focused NAME waits until NAME has the keyboard focus, without
+                                          moving it
+  atspi_dialog.py PID DIALOG selected NAME
+                                          waits until the list row or radio button NAME is
+                                          selected or checked
   atspi_dialog.py PID DIALOG press NAME   presses the button NAME
   atspi_dialog.py PID DIALOG text NAME [EXPECTED]
                                           prints the text of NAME; with EXPECTED, waits until
@@ -12,6 +17,13 @@ a screen reader does.
                                           checked; with yes or no, waits until it is that
   atspi_dialog.py PID DIALOG where NAME   prints the screen point at the middle of NAME
   atspi_dialog.py PID DIALOG dump         prints every named control with its role
+  atspi_dialog.py PID DIALOG settext NAME TEXT
+                                          sets the whole text of NAME through the EditableText
+                                          interface, as voice-control and automation tools do
+  atspi_dialog.py PID DIALOG select NAME  selects the list row NAME through its list: the
+                                          Selection interface, or where the toolkit offers
+                                          none (Qt 6.4), the Table's row selection
+  atspi_dialog.py PID DIALOG toggle NAME  does the row NAME's own toggle action
 
 Every wait (for the dialog, the control, the focus, the text) lasts up to E2E_WAIT seconds (15);
 exit status 1 when what it waits for does not come.
@@ -100,8 +112,39 @@ def main():
         if wait_for(lambda: True if focused(control) else None) is None:
             print(f"{name!r} did not take the focus", file=sys.stderr)
             return 1
+    elif command == "focused":
+        if wait_for(lambda: True if focused(control) else None) is None:
+            print(f"the focus never came to {name!r}", file=sys.stderr)
+            return 1
+    elif command == "selected":
+        chosen = (pyatspi.STATE_SELECTED, pyatspi.STATE_CHECKED)
+        if wait_for(lambda: True if any(control.getState().contains(s) for s in chosen)
+                    else None) is None:
+            print(f"{name!r} was never chosen", file=sys.stderr)
+            return 1
     elif command == "press":
         control.queryAction().doAction(0)
+    elif command == "settext":
+        if not control.queryEditableText().setTextContents(sys.argv[5]):
+            print(f"{name!r} refused the text", file=sys.stderr)
+            return 1
+    elif command == "select":
+        index = control.getIndexInParent()
+        try:
+            done = control.parent.querySelection().selectChild(index)
+        except NotImplementedError:
+            table = control.parent.queryTable()
+            done = table.addRowSelection(table.getRowAtIndex(index))
+        if not done:
+            print(f"{name!r} could not be selected", file=sys.stderr)
+            return 1
+    elif command == "toggle":
+        action = control.queryAction()
+        names = [action.getName(i) for i in range(action.nActions)]
+        if "toggle" not in [n.lower() for n in names]:
+            print(f"{name!r} has no toggle action, only {names}", file=sys.stderr)
+            return 1
+        action.doAction([n.lower() for n in names].index("toggle"))
     elif command == "where":
         box = control.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
         print(box.x + box.width // 2, box.y + box.height // 2)

@@ -175,27 +175,93 @@ TEST_F(AlarmDialogTest, FirstOpeningListsTheEventsAndFilesSelectsTheHourChimeAnd
         EXPECT_EQ(d.expanded, 0);
         // A short directory is shown; the work folder is /tmp/mirelo-sounds-XXXXXX.
         EXPECT_EQ(d.directoryLabel->GetWindowText(), work_);
-        // Every control can be named by a reader; the fields follow the template in tab order.
+        // Every control can be named by a reader.
         EXPECT_EQ(d.eventList->AccessibleName(), "Events");
         EXPECT_EQ(d.fileList->AccessibleName(), "Files");
         EXPECT_EQ(d.messageEdit->AccessibleName(), "Alarm Message");
         EXPECT_EQ(d.timeSpin->AccessibleName(), "Change time");
         EXPECT_EQ(d.dateSpin->AccessibleName(), "Change date");
-        std::vector<std::string> names;
-        std::vector<int> order;
-        for (TControl* c : d.Controls())
-            if (c->GetId() == 511 || c->GetId() == 512 || c->GetId() == 522 ||
-                (c->GetId() >= 517 && c->GetId() <= 521) ||
-                (c->GetId() == 515 && c->Kind() == mirelo::owl::ControlKind::Static)) {
-                order.push_back(c->GetId());
-                if (c->Kind() == mirelo::owl::ControlKind::Edit)
-                    names.push_back(c->AccessibleName());
-            }
-        EXPECT_EQ(order, (std::vector<int>{522, 512, 515, 511, 518, 517, 519, 521, 520}));
-        EXPECT_EQ(names, (V{"Alarm day half", "Alarm minute", "Alarm hour", "Alarm month",
-                            "Alarm day", "Alarm year"}));
-        EXPECT_EQ(d.Controls().back(), d.yearEdit.get());
     });
+}
+
+// The names Tab reaches from the control, once round.
+std::vector<std::string> TabWalk(TAlarm& d, TControl& from) {
+    std::vector<std::string> names;
+    from.SetFocus();
+    for (int i = 0; i < 40; ++i) {
+        d.tabPressed(false);
+        auto* at = static_cast<TControl*>(GetFocus());
+        if (at == &from) break;
+        names.push_back(at->AccessibleName().empty() ? at->GetWindowText() : at->AccessibleName());
+    }
+    return names;
+}
+
+TEST_F(AlarmDialogTest, TabSkipsWhatTheCollapseHidesAndGoesThroughTheFieldsAsTheyStand) {
+    const IntlValues ymd{"0", "0", "AM", "PM", "/", ":", "yy/M/d"};
+    struct Case {
+        const IntlValues* locale;
+        V fields; // after Delete Alarm, Record being disabled
+    };
+    for (const Case& c :
+         {Case{&kLocaleA,
+               {"Alarm hour", "Alarm minute", "Alarm day half", "Alarm month", "Alarm day",
+                "Alarm year"}},
+          Case{&kLocaleB, {"Alarm hour", "Alarm minute", "Alarm day", "Alarm month", "Alarm year"}},
+          Case{&ymd,
+               {"Alarm hour", "Alarm minute", "Alarm day half", "Alarm year", "Alarm month",
+                "Alarm day"}}}) {
+        WriteIntl(*c.locale);
+        table = TEventTable{};
+        LoadEventTable(table, TSystem_time());
+        Alarm("Wake", 7, 30, {2027, 5, 12});
+        currentEvent = 3;
+        Run([&](TAlarm& d) {
+            // Collapsed: the alarm part is out of reach and not showing.
+            EXPECT_EQ(TabWalk(d, *d.eventList),
+                      (V{"Files", "Enable Event", "OK", "Help", "Test", "Alarm >>"}));
+            for (TControl* hidden : {static_cast<TControl*>(d.messageEdit.get()), d.Control(509),
+                                     static_cast<TControl*>(d.hourEdit.get())})
+                EXPECT_FALSE(hidden->IsShowing()) << hidden->AccessibleName();
+            EXPECT_TRUE(d.enableBox->IsShowing());
+            Click(*d.alarmButton);
+            EXPECT_TRUE(d.messageEdit->IsShowing());
+            V expected{"Events", "Files", "Enable Event", "Alarm Message", "OK",
+                       "Help",   "Test",  "<< Alarm",     "Set Alarm",     "Delete Alarm"};
+            expected.insert(expected.end(), c.fields.begin(), c.fields.end());
+            const V walk = TabWalk(d, *d.eventList);
+            EXPECT_EQ(V(walk.begin(), walk.end()), V(expected.begin() + 1, expected.end()));
+            // Shift+Tab goes back the same way.
+            d.eventList->SetFocus();
+            d.tabPressed(true);
+            EXPECT_EQ(static_cast<TControl*>(GetFocus())->AccessibleName(), c.fields.back());
+            // Where the locale has no day half there is nothing to type into.
+            EXPECT_EQ(d.designatorEdit->IsWindowEnabled(), c.locale != &kLocaleB);
+            EXPECT_EQ(d.designatorEdit->GetWindowText(), c.locale == &kLocaleB ? "" : "AM");
+        });
+    }
+}
+
+TEST_F(AlarmDialogTest, EnterOnAFolderEntryGoesIntoItAndOnAFileItIsOk) {
+    Alarm("Wake", 7, 30, {2027, 5, 12});
+    currentEvent = 3;
+    const int result = Run([&](TAlarm& d) {
+        d.fileList->SetFocus();
+        d.fileList->userSelected(Find(*d.fileList, "[my-sounds]"));
+        d.enterPressed();
+        EXPECT_TRUE(d.IsOpen());
+        EXPECT_EQ(Items(*d.fileList), (V{"<none>", "Bell.wav", "other.wav", "[..]"}));
+        d.fileList->userSelected(Find(*d.fileList, "[..]"));
+        d.enterPressed();
+        EXPECT_EQ(Items(*d.fileList),
+                  (V{"<none>", "bell.wav", "chime.WAV", "[..]", "[my-sounds]", "[quiet]"}));
+        d.fileList->userSelected(Find(*d.fileList, "bell.wav"));
+        Type(*d.hourEdit, "8");
+        d.enterPressed();
+    });
+    EXPECT_EQ(result, IDOK);
+    EXPECT_EQ(table[3].wavFile, "bell.wav");
+    EXPECT_EQ(table[3].time.hour, 8);
 }
 
 TEST_F(AlarmDialogTest, TheRowSelectedLastTimeIsSelectedAgainAndShown) {
@@ -311,13 +377,21 @@ TEST_F(AlarmDialogTest, DeleteMovesTheSelectionUpAndDiscardsTheDeletedAlarmsEdit
     });
 }
 
-TEST_F(AlarmDialogTest, AnAlarmNamedLikeAChimeIsTreatedAsOneByTheNameTests) {
+TEST_F(AlarmDialogTest, AnAlarmNamedLikeAChimeIsAnAlarm) {
     Alarm("Every Hour", 7, 30, {2027, 5, 12});
     Run([&](TAlarm& d) {
         d.eventList->userSelected(3);
-        EXPECT_FALSE(d.deleteButton->IsWindowEnabled());
-        EXPECT_FALSE(d.hourEdit->IsWindowEnabled());
-        EXPECT_EQ(FieldTexts(d), (V{"7", "30", "AM", "5", "12", "27"})); // shown all the same
+        EXPECT_TRUE(d.deleteButton->IsWindowEnabled());
+        EXPECT_TRUE(d.hourEdit->IsWindowEnabled());
+        EXPECT_EQ(FieldTexts(d), (V{"7", "30", "AM", "5", "12", "27"}));
+        // One named so by the user is one too.
+        Type(*d.messageEdit, "Every Minute");
+        Click(*d.Control(509));
+        EXPECT_EQ(currentEvent, 4);
+        EXPECT_TRUE(d.deleteButton->IsWindowEnabled());
+        EXPECT_TRUE(d.minuteEdit->IsWindowEnabled());
+        Click(*d.deleteButton);
+        EXPECT_EQ(AlarmsInUse(table), 1);
     });
 }
 

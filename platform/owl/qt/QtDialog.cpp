@@ -9,6 +9,7 @@
 #include "platform/owl/Platform.h"
 
 #include <QApplication>
+#include <QButtonGroup>
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QDialog>
@@ -127,6 +128,25 @@ class QtDialog::Widget : public QDialog {
         e->ignore();
         if (owner_.running_) owner_.dialog_.cancelRequested();
     }
+    // Tab and Shift+Tab, from whichever control: the dialog knows its order.
+    bool focusNextPrevChild(bool next) override {
+        owner_.dialog_.tabPressed(!next);
+        // A field reached by the keyboard is ready to be typed over.
+        if (auto* edit = qobject_cast<QLineEdit*>(focusWidget())) edit->selectAll();
+        return true;
+    }
+    // The arrows on a button go round its group, as the dialog says.
+    bool eventFilter(QObject* watched, QEvent* e) override {
+        if (e->type() == QEvent::KeyPress) {
+            auto* key = static_cast<QKeyEvent*>(e);
+            const bool back = key->key() == Qt::Key_Up || key->key() == Qt::Key_Left;
+            const bool arrow = back || key->key() == Qt::Key_Down || key->key() == Qt::Key_Right;
+            if (arrow && !(key->modifiers() & ~Qt::KeypadModifier) &&
+                owner_.dialog_.arrowPressed(back))
+                return true;
+        }
+        return QDialog::eventFilter(watched, e);
+    }
     bool event(QEvent* e) override {
         const bool handled = QDialog::event(e);
         if (e->type() == QEvent::Move || e->type() == QEvent::Resize || e->type() == QEvent::Show)
@@ -198,11 +218,21 @@ void QtDialog::addControl(TControl& control) {
         if (dynamic_cast<TGroupBox*>(c)) {
             w = new QGroupBox(widget_.get());
         } else if (auto* box = dynamic_cast<TCheckBox*>(c)) {
-            QAbstractButton* b =
-                dynamic_cast<TRadioButton*>(c)
-                    ? static_cast<QAbstractButton*>(new QRadioButton(widget_.get()))
-                    : new QCheckBox(widget_.get());
-            b->setAutoExclusive(false); // the control keeps its group's rule
+            QAbstractButton* b = nullptr;
+            if (dynamic_cast<TRadioButton*>(c)) {
+                // Exclusive to Qt in name only, so that readers announce a radio button: the
+                // group is a non-exclusive one, and the control keeps its group's rule.
+                if (!radios_) {
+                    radios_ = new QButtonGroup(widget_.get());
+                    radios_->setExclusive(false);
+                }
+                b = new QRadioButton(widget_.get());
+                b->setAutoExclusive(true);
+                radios_->addButton(b);
+            } else {
+                b = new QCheckBox(widget_.get());
+                b->setAutoExclusive(false);
+            }
             // A toggle from the mouse, the keyboard or a screen reader's action alike; the
             // control then decides the state, which the widget shows.
             QObject::connect(b, &QAbstractButton::toggled, b, [this, box, b] {
@@ -217,6 +247,7 @@ void QtDialog::addControl(TControl& control) {
             QObject::connect(b, &QPushButton::clicked, b, [c] { c->userClicked(); });
             w = b;
         }
+        w->installEventFilter(widget_.get());
         break;
     case ControlKind::Edit: {
         auto* edit = static_cast<TEdit*>(c);
@@ -224,8 +255,13 @@ void QtDialog::addControl(TControl& control) {
         e->setFrame(style & WS_BORDER);
         e->setAlignment(EditAlignment(style));
         e->setValidator(new ByteLimit(*edit, e));
-        QObject::connect(e, &QLineEdit::textEdited, e,
-                         [edit](const QString& text) { edit->userEdited(text.toStdString()); });
+        // Typed, pasted, or set through the accessibility interface by a voice or automation
+        // tool: a change the program did not make is the user's. What no validator checked
+        // (a reader's text) is kept to the limit the control keeps.
+        QObject::connect(e, &QLineEdit::textChanged, e, [this, edit, e](const QString& text) {
+            edit->userEdited(text.toStdString());
+            if (widgets_.count(edit)) sync(*edit, *e, ControlChange::Text);
+        });
         w = e;
         break;
     }
@@ -234,8 +270,22 @@ void QtDialog::addControl(TControl& control) {
         auto* l = new QListWidget(widget_.get());
         l->setUniformItemSizes(true);
         l->setSelectionMode(QAbstractItemView::SingleSelection);
-        QObject::connect(l, &QListWidget::currentRowChanged, l, [list](int row) {
-            if (row >= 0) list->userSelected(row);
+        // A row chosen by the mouse, the keyboard or a reader's selection or toggle action: the
+        // one selected now that the control has not chosen. Then the widget shows the control's
+        // one choice, once the change in progress is over (a reader may clear the selection
+        // first, or deselect the row).
+        QObject::connect(l, &QListWidget::itemSelectionChanged, l, [this, list, l] {
+            for (const QModelIndex& index : l->selectionModel()->selectedIndexes())
+                if (index.row() != list->GetSelIndex()) {
+                    list->userSelected(index.row());
+                    break;
+                }
+            QMetaObject::invokeMethod(
+                l,
+                [this, list, l] {
+                    if (widgets_.count(list)) sync(*list, *l, ControlChange::Selection);
+                },
+                Qt::QueuedConnection);
         });
         QObject::connect(l, &QListWidget::itemDoubleClicked, l, [list, l](QListWidgetItem* item) {
             list->userDoubleClicked(l->row(item));
@@ -300,6 +350,7 @@ void QtDialog::sync(TControl& c, QWidget& w, ControlChange what) {
             b->setText(Text(c.GetWindowText()));
         else if (auto* e = qobject_cast<QLineEdit*>(&w)) {
             const QString text = Text(c.GetWindowText());
+            const QSignalBlocker quiet(e);
             if (e->text() != text) e->setText(text);
         } else if (auto* l = qobject_cast<QLabel*>(&w))
             // With a control to go to, the label's mnemonic moves the focus there.
@@ -331,8 +382,13 @@ void QtDialog::sync(TControl& c, QWidget& w, ControlChange what) {
     case ControlChange::Selection:
         if (auto* list = dynamic_cast<TListBox*>(&c))
             if (auto* l = qobject_cast<QListWidget*>(&w)) {
-                const QSignalBlocker quiet(l);
                 const int row = list->GetSelIndex();
+                const QModelIndexList selected = l->selectionModel()->selectedIndexes();
+                if (l->currentRow() == row &&
+                    (row < 0 ? selected.isEmpty()
+                             : selected.size() == 1 && selected.front().row() == row))
+                    break;
+                const QSignalBlocker quiet(l);
                 l->setCurrentRow(row);
                 if (row < 0) l->clearSelection();
             }
@@ -341,7 +397,7 @@ void QtDialog::sync(TControl& c, QWidget& w, ControlChange what) {
         w.setEnabled(c.IsWindowEnabled());
         break;
     case ControlChange::Shown:
-        w.setVisible(c.IsVisible());
+        w.setVisible(c.IsShowing());
         break;
     case ControlChange::Paint:
         w.update();

@@ -17,6 +17,7 @@
 #include <map>
 #include <memory>
 
+class QButtonGroup;
 class QDialog;
 class QWidget;
 
@@ -51,6 +52,7 @@ class QtDialog : public DialogBackend {
     FrameMargins frame_;
     std::unique_ptr<Widget> widget_;
     std::map<TControl*, QPointer<QWidget>> widgets_;
+    QButtonGroup* radios_ = nullptr; // owned by widget_
     QEventLoop loop_;
     bool running_ = false;
 };

@@ -6,6 +6,7 @@
 // chosen item as WM_COMMAND; TrackPopupMenu as a QMenu shown at a screen point.
 // Does not: accelerators (the program has none), menus nested deeper than one pop-up level,
 // owner-drawn or bitmap items.
+#include "FrameAccessible.h"
 #include "QtWindow.h"
 #include "platform/owl/Menu.h"
 #include "platform/owl/Messages.h"
@@ -14,6 +15,7 @@
 #include <QAction>
 #include <QMenu>
 #include <QMenuBar>
+#include <QTimer>
 
 namespace mirelo::owl {
 
@@ -71,6 +73,8 @@ UINT QtWindow::trackPopup(const MenuItem& popup, POINT screen) {
     QMenu menu(frame_.get());
     addItems(menu, popup.items);
     updateStates(menu, core_);
+    // Once it shows, inside its own loop.
+    QTimer::singleShot(0, &menu, [&menu] { AnnouncePopup(menu); });
     const qreal s = scale();
     QAction* chosen = menu.exec(QPoint(int(screen.x / s), int(screen.y / s)));
     return chosen && alive() ? chosen->data().toUInt() : 0;

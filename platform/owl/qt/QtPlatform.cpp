@@ -1,5 +1,6 @@
 #include "QtPlatform.h"
 
+#include "FrameAccessible.h"
 #include "QtClipboard.h"
 #include "QtColorDialog.h"
 #include "QtDialog.h"
@@ -72,6 +73,7 @@ QtPlatform::QtPlatform() : session_(std::make_unique<SessionWatch>(*this)) {
         return std::make_unique<QtDialog>(dialog, modalDepth_, frameEstimate_);
     });
     QtSpin::InstallAccessibility();
+    InstallFrameAccessibility();
     // The program as a whole gained or lost the desktop's focus.
     QObject::connect(qApp, &QGuiApplication::applicationStateChanged, qApp,
                      [this](Qt::ApplicationState state) {

@@ -109,6 +109,116 @@ TEST_F(DialogTest, EnterPressesTheFocusedButtonElseTheDefaultAndEscapeCancels) {
     EXPECT_EQ(TTestBox(nullptr).TDialog::Execute(), IDCANCEL);
 }
 
+// Where the keyboard's focus is, by the control's text or name.
+std::string Focused() {
+    auto* c = static_cast<TControl*>(GetFocus());
+    return !c ? "" : c->AccessibleName().empty() ? c->GetWindowText() : c->AccessibleName();
+}
+
+TEST_F(DialogTest, TabGoesRoundTheTabStopsAndARadioGroupIsOneStopAtItsCheckedButton) {
+    TTestBox box(nullptr);
+    Run(box, [](TTestBox& b) {
+        dynamic_cast<TRadioButton*>(b.Control(14))->Check();
+        using V = std::vector<std::string>;
+        V forward, backward;
+        for (int i = 0; i < 7; ++i)
+            b.tabPressed(false), forward.push_back(Focused());
+        // The second field has no accessible name: its label's text is not its own.
+        EXPECT_EQ(forward, (V{"Name", "Enable", "Two", "OK", "Other", "", "Things"}));
+        for (int i = 0; i < 7; ++i)
+            b.tabPressed(true), backward.push_back(Focused());
+        EXPECT_EQ(backward, (V{"", "Other", "OK", "Two", "Enable", "Name", "Things"}));
+        // Nothing checked: the group is entered at its tab stop.
+        dynamic_cast<TRadioButton*>(b.Control(14))->Uncheck();
+        b.check->SetFocus();
+        b.tabPressed(false);
+        EXPECT_EQ(Focused(), "One");
+    });
+}
+
+TEST_F(DialogTest, ArrowsGoRoundTheGroupAndChooseTheRadioButtonTheyReach) {
+    TTestBox box(nullptr);
+    Run(box, [](TTestBox& b) {
+        auto* one = dynamic_cast<TRadioButton*>(b.Control(13));
+        auto* two = dynamic_cast<TRadioButton*>(b.Control(14));
+        one->SetFocus();
+        EXPECT_TRUE(b.arrowPressed(false));
+        EXPECT_EQ(Focused(), "Two");
+        EXPECT_EQ(two->GetCheck(), BF_CHECKED);
+        EXPECT_TRUE(b.arrowPressed(false)); // round the group
+        EXPECT_EQ(Focused(), "One");
+        EXPECT_EQ(one->GetCheck(), BF_CHECKED);
+        EXPECT_EQ(two->GetCheck(), BF_UNCHECKED);
+        EXPECT_TRUE(b.arrowPressed(true));
+        EXPECT_EQ(Focused(), "Two");
+        // A push button's arrows go to the next of its group that takes the keyboard, past the
+        // hidden field, the label and the spin.
+        b.Control(21)->SetFocus();
+        EXPECT_TRUE(b.arrowPressed(false));
+        EXPECT_EQ(Focused(), "");
+        b.Control(21)->SetFocus();
+        EXPECT_TRUE(b.arrowPressed(true));
+        EXPECT_EQ(Focused(), "OK");
+        EXPECT_TRUE(b.arrowPressed(true));
+        EXPECT_EQ(Focused(), "Three");
+        EXPECT_EQ(dynamic_cast<TRadioButton*>(b.Control(15))->GetCheck(), BF_CHECKED);
+        // A field or a list keeps its arrows.
+        b.edit->SetFocus();
+        EXPECT_FALSE(b.arrowPressed(false));
+        EXPECT_EQ(Focused(), "Name");
+    });
+    // Each radio button reached was clicked: the dialog heard nothing else.
+    EXPECT_EQ(box.log, (std::vector<std::string>{"setup"}));
+}
+
+TEST_F(DialogTest, ControlsTheDialogCutsOffOrHidesAreOutOfReachUntilShownAgain) {
+    TTestBox box(nullptr);
+    Run(box, [](TTestBox& b) {
+        TControl* last = b.Control(31); // at y 130 of 150
+        const RECT r = b.GetWindowRect();
+        const int h = r.bottom - r.top;
+        b.MoveWindow(r.left, r.top, r.right - r.left, h * 2 / 3);
+        EXPECT_FALSE(last->IsShowing());
+        EXPECT_TRUE(last->IsVisible());
+        EXPECT_TRUE(b.list->IsShowing());
+        b.Control(21)->SetFocus();
+        b.tabPressed(false);
+        EXPECT_EQ(Focused(), "Things");
+        b.MoveWindow(r.left, r.top, r.right - r.left, h);
+        EXPECT_TRUE(last->IsShowing());
+        b.Control(21)->SetFocus();
+        b.tabPressed(false);
+        EXPECT_EQ(GetFocus(), last);
+        b.edit->ShowWindow(SW_HIDE);
+        EXPECT_FALSE(b.edit->IsShowing());
+        b.list->SetFocus();
+        b.tabPressed(false);
+        EXPECT_EQ(Focused(), "Enable");
+    });
+}
+
+TEST_F(DialogTest, SetWindowPosPlacesAControlInTheTabOrder) {
+    TTestBox box(nullptr);
+    Run(box, [](TTestBox& b) {
+        TControl* other = b.Control(21);
+        other->SetWindowPos(HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
+        EXPECT_EQ(b.Controls().front(), other);
+        other->SetWindowPos(b.edit.get(), 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
+        EXPECT_EQ(b.Controls()[2], other);
+        EXPECT_EQ(b.Controls()[1], b.edit.get());
+        other->SetWindowPos(HWND_BOTTOM, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
+        EXPECT_EQ(b.Controls().back(), other);
+        const RECT place = other->Place();
+        other->SetWindowPos(nullptr, 1, 2, 0, 0, SWP_NOZORDER | SWP_NOSIZE);
+        EXPECT_EQ(b.Controls().back(), other);
+        EXPECT_EQ(other->Place().left, 1);
+        EXPECT_EQ(other->Place().right - other->Place().left, place.right - place.left);
+        b.list->SetFocus();
+        b.tabPressed(true);
+        EXPECT_EQ(Focused(), "Other");
+    });
+}
+
 TEST_F(DialogTest, WholeAppActivationReachesOpenDialogs) {
     TTestBox box(nullptr);
     Run(box, [](TTestBox&) {

@@ -4,6 +4,7 @@
 #include "TestDialog.h"
 #include "platform/owl/NullPlatform.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QCheckBox>
 #include <QDialog>
@@ -12,6 +13,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
@@ -146,6 +148,70 @@ TEST_F(QtDialogTest, ControlsMadeAtRunTimeAndHiddenOnesFollowTheModel) {
         auto* label = w.findChildren<QLabel*>().back();
         EXPECT_EQ(label->text(), "&Name:");
         EXPECT_EQ(label->buddy(), w.findChildren<QLineEdit*>().back());
+    });
+}
+
+TEST_F(QtDialogTest, WhatAReaderSetsIsTheUsersAct) {
+    TTestBox box(nullptr);
+    Run(box, [](TTestBox& b, QDialog& w) {
+        // A voice tool's text, through the editable text interface; one past the control's
+        // limit is kept to it.
+        auto* name = w.findChildren<QLineEdit*>().back();
+        QAccessibleInterface* field = QAccessible::queryAccessibleInterface(name);
+        ASSERT_TRUE(field && field->editableTextInterface());
+        field->editableTextInterface()->replaceText(0, 0, QStringLiteral("Spoken"));
+        EXPECT_EQ(b.Control(31)->GetWindowText(), "Spoken");
+        auto* limited = w.findChildren<QLineEdit*>()[0];
+        QAccessible::queryAccessibleInterface(limited)->editableTextInterface()->replaceText(
+            0, 0, QStringLiteral("abcdefgh"));
+        EXPECT_EQ(b.edit->GetWindowText(), "abcde");
+        EXPECT_EQ(limited->text(), "abcde");
+
+        // A row chosen by the list's row selection or by the row's own toggle action.
+        auto* list = w.findChild<QListWidget*>();
+        QAccessibleInterface* rows = QAccessible::queryAccessibleInterface(list);
+        ASSERT_TRUE(rows && rows->tableInterface());
+        rows->tableInterface()->selectRow(2);
+        EXPECT_EQ(b.list->GetSelIndex(), 2);
+        QAccessibleInterface* row = rows->child(1);
+        ASSERT_TRUE(row && row->actionInterface());
+        row->actionInterface()->doAction(QAccessibleActionInterface::toggleAction());
+        EXPECT_EQ(b.list->GetSelIndex(), 1);
+        QApplication::processEvents();
+        EXPECT_EQ(list->selectedItems(), QList<QListWidgetItem*>{list->item(1)});
+        // Toggled off, the row stays the list's choice.
+        row->actionInterface()->doAction(QAccessibleActionInterface::toggleAction());
+        QApplication::processEvents();
+        EXPECT_EQ(b.list->GetSelIndex(), 1);
+        EXPECT_EQ(list->selectedItems(), QList<QListWidgetItem*>{list->item(1)});
+    });
+    EXPECT_EQ(box.log, (std::vector<std::string>{"setup", "edit Spoken", "sel 2", "sel 1"}));
+}
+
+TEST_F(QtDialogTest, TheKeyboardGoesTheDialogsWayAndRadioButtonsAreAnnouncedAsSuch) {
+    TTestBox box(nullptr);
+    Run(box, [](TTestBox& b, QDialog& w) {
+        auto* one = w.findChildren<QRadioButton*>()[0];
+        EXPECT_EQ(QAccessible::queryAccessibleInterface(one)->role(), QAccessible::RadioButton);
+        b.check->SetFocus();
+        QTest::keyClick(w.focusWidget(), Qt::Key_Tab);
+        EXPECT_EQ(GetFocus(), b.Control(13));
+        QTest::keyClick(w.focusWidget(), Qt::Key_Down);
+        EXPECT_EQ(GetFocus(), b.Control(14));
+        EXPECT_TRUE(w.findChildren<QRadioButton*>()[1]->isChecked());
+        EXPECT_FALSE(one->isChecked());
+        QTest::keyClick(w.focusWidget(), Qt::Key_Tab);
+        EXPECT_EQ(GetFocus(), b.Control(20));
+        QTest::keyClick(w.focusWidget(), Qt::Key_Backtab);
+        EXPECT_EQ(GetFocus(), b.Control(14)); // the group's checked button
+        // Cut off by a shorter dialog: hidden, and Tab passes it by.
+        auto* last = w.findChildren<QLineEdit*>().back();
+        const RECT r = b.GetWindowRect();
+        b.MoveWindow(r.left, r.top, r.right - r.left, (r.bottom - r.top) * 2 / 3);
+        EXPECT_FALSE(last->isVisibleTo(&w));
+        b.Control(21)->SetFocus();
+        QTest::keyClick(w.focusWidget(), Qt::Key_Tab);
+        EXPECT_EQ(GetFocus(), b.list.get());
     });
 }
 

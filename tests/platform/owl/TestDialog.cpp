@@ -20,7 +20,8 @@ void RegisterTestDialog() {
         {ControlKind::Edit, 11, "", 5, 70, 80, 12, Child | WS_BORDER | WS_TABSTOP, "Name"},
         {ControlKind::Button, 12, "Enable", 5, 90, 60, 12, Child | BS_AUTOCHECKBOX | WS_TABSTOP,
          ""},
-        {ControlKind::Button, 13, "One", 5, 105, 40, 12, Child | BS_AUTORADIOBUTTON | WS_GROUP, ""},
+        {ControlKind::Button, 13, "One", 5, 105, 40, 12,
+         Child | BS_AUTORADIOBUTTON | WS_GROUP | WS_TABSTOP, ""},
         {ControlKind::Button, 14, "Two", 50, 105, 40, 12, Child | BS_AUTORADIOBUTTON, ""},
         {ControlKind::Button, 15, "Three", 95, 105, 40, 12, Child | BS_AUTORADIOBUTTON | WS_GROUP,
          ""},
@@ -68,6 +69,9 @@ void TTestBox::Ok() {
 void TTestBox::Other() {
     log.push_back("other");
 }
+void TTestBox::NameEdited() {
+    log.push_back("edit " + Control(31)->GetWindowText());
+}
 void TTestBox::EvActivateApp(bool active, DWORD) {
     log.push_back(active ? "active" : "inactive");
 }
@@ -80,6 +84,7 @@ DEFINE_RESPONSE_TABLE(TTestBox, TDialog)
     EV_CHILD_NOTIFY_ALL_CODES(16, Spin),
     EV_COMMAND(20, Ok),
     EV_COMMAND(21, Other),
+    EV_CHILD_NOTIFY(31, EN_CHANGE, NameEdited),
     EV_MESSAGE(WM_ACTIVATEAPP, EvActivateApp),
 END_RESPONSE_TABLE;
 // clang-format on

@@ -29,6 +29,7 @@ class TTestBox : public TDialog {
     void Spin(UINT code);
     void Ok();
     void Other();
+    void NameEdited(); // the last field, 31
     void EvActivateApp(bool active, DWORD);
 
     DECLARE_RESPONSE_TABLE(TTestBox);
