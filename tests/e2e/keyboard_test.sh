@@ -38,14 +38,14 @@ keys_to() { # dialog-function key count name
   for ((i = 0; i < $3; i++)); do xdotool key "$2"; done
   "$1" focused "$4" || fail "$2 x$3 did not reach $4"
 }
-# Tab until the control has the focus, passing at most the given number of others.
-tab_to() { # dialog-function name at-most
-  local i
-  for ((i = 0; i <= $3; i++)); do
-    xdotool key Tab
-    E2E_WAIT=2 "$1" focused "$2" 2>/dev/null && return 0
+# The one of the named controls that has the focus now, if any.
+focus_among() { # dialog-function names...
+  local f=$1 name
+  shift
+  for name in "$@"; do
+    E2E_WAIT=0 "$f" focused "$name" 2>/dev/null && { echo "$name"; return 0; }
   done
-  fail "Tab did not reach $2"
+  return 1
 }
 
 e2e_run_clock env QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1
@@ -63,7 +63,10 @@ keys_to sound Tab 5 "Set Alarm"
 xdotool key space
 sound where Wake >/dev/null || fail "Set Alarm added no alarm"
 keys_to sound Tab 1 "Delete Alarm"
-tab_to sound "Alarm hour" 1 # past Record when no recorder is installed
+# Record, when a sound recorder is installed, comes first.
+xdotool key Tab
+e2e_until 15 focus_among sound Record "Alarm hour" >/dev/null || fail "Tab went past the hour"
+[ "$(focus_among sound Record "Alarm hour")" = Record ] && keys_to sound Tab 1 "Alarm hour"
 xdotool type "7"
 sound text "Alarm hour" 7 >/dev/null || fail "the hour was not typed over"
 keys_to sound Tab 1 "Alarm minute"
@@ -89,7 +92,15 @@ customize focused "Minute Color" || fail "Down did not reach Minute Color"
 customize selected "Minute Color" || fail "Minute Color was reached but not chosen"
 keys_to customize Tab 1 "Set Color >>"
 xdotool key space
-color focused "Red:" 2>/dev/null || xdotool key alt+r
+color_window() {
+  local id
+  for id in $(e2e_windows box); do [ "$(x_text "$id" WM_NAME)" = Color ] && echo "$id"; done
+  return 0
+}
+color_shown() { [ -n "$(color_window)" ]; }
+e2e_until 20 color_shown || fail "Set Color >> did not open the colour dialog"
+e2e_activate "$(color_window)"
+xdotool key alt+r
 color focused "Red:" || fail "Alt+R did not reach the colour dialog's red"
 xdotool key ctrl+a
 xdotool type "255"
