@@ -112,6 +112,8 @@ e2e_menu_shown() {
   local id
   for id in $(xdotool search --onlyvisible --pid "$CLOCK_PID" 2>/dev/null || true); do
     xprop -id "$id" _NET_WM_WINDOW_TYPE 2>/dev/null | grep -q -e _MENU -e _POPUP && return 0
+    # Qt (6.4) calls a menu opened a second time a normal window; unlike one it is unmanaged.
+    xwininfo -id "$id" 2>/dev/null | grep -q 'Override Redirect State: yes' && return 0
   done
   return 1
 }

@@ -18,6 +18,7 @@
 #include <QMenuBar>
 #include <QPainter>
 #include <QPixmap>
+#include <QPlatformSurfaceEvent>
 #include <QSurfaceFormat>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -27,6 +28,24 @@
 
 namespace mirelo::owl {
 
+namespace {
+
+// Tells when a widget under the client window gets a native window of its own: made after the
+// client's, it would lie over it.
+class CoverWatch : public QObject {
+  public:
+    explicit CoverWatch(QtWindow& owner) : owner_(owner) {}
+    bool eventFilter(QObject*, QEvent* e) override {
+        if (e->type() == QEvent::WinIdChange) owner_.reportNewTarget();
+        return false;
+    }
+
+  private:
+    QtWindow& owner_;
+};
+
+} // namespace
+
 // ---- client window ----
 
 ClientWindow::ClientWindow(QtWindow& owner) : owner_(owner) {
@@ -35,6 +54,15 @@ ClientWindow::ClientWindow(QtWindow& owner) : owner_(owner) {
     QSurfaceFormat format;
     format.setAlphaBufferSize(0);
     setFormat(format);
+}
+
+bool ClientWindow::event(QEvent* e) {
+    const bool handled = QWindow::event(e);
+    if (e->type() == QEvent::PlatformSurface &&
+        static_cast<QPlatformSurfaceEvent*>(e)->surfaceEventType() ==
+            QPlatformSurfaceEvent::SurfaceCreated)
+        owner_.reportNewTarget();
+    return handled;
 }
 
 void ClientWindow::exposeEvent(QExposeEvent*) {
@@ -112,6 +140,9 @@ QtWindow::QtWindow(QtPlatform& platform, WindowCore& core) : platform_(platform)
     layout->addWidget(container_);
     frame_->setCentralWidget(central);
     presenter_ = std::make_unique<Presenter>(*client_);
+    coverWatch_ = std::make_unique<CoverWatch>(*this);
+    central->installEventFilter(coverWatch_.get());
+    container_->installEventFilter(coverWatch_.get());
 
     // The native window is made when it is first shown: one made earlier is mapped in the normal
     // state even when it is shown minimised. The frame is asked for on a window of its own.
@@ -133,6 +164,7 @@ QtWindow::~QtWindow() {
     secondTimer_.reset();
     presenter_.reset();
     frame_.reset();
+    coverWatch_.reset();
 }
 
 QWidget* QtWindow::WidgetOf(TWindow& window) {
@@ -360,6 +392,14 @@ void QtWindow::reportFrame() {
                              int(m.bottom() * s), true};
     platform_.learnFrame(frame);
     core_.frameKnown(frame);
+}
+
+void QtWindow::reportNewTarget() {
+    if (!alive()) return;
+    // The clock's pixels go into the client's window: nothing of ours may cover it.
+    client_->raise();
+    presenter_->retarget();
+    core_.targetChanged();
 }
 
 void QtWindow::reportExposed() {
