@@ -6,6 +6,7 @@
 #include "QtPlatform.h"
 #include "SecondTimer.h"
 #include "X11.h"
+#include "X11Move.h"
 #include "X11Names.h"
 #include "platform/owl/Messages.h"
 #include "platform/owl/Window.h"
@@ -316,6 +317,27 @@ bool QtWindow::killTimer(UINT id) {
         return true;
     }
     return timers_.erase(id) > 0;
+}
+
+void QtWindow::startMove(QPoint screen) {
+    // The window manager moves the window it manages, the frame, not the client inside it.
+    QWindow* top = frame_->windowHandle();
+    const qreal s = scale();
+    const QPoint device(int(screen.x() * s), int(screen.y() * s));
+    if (top && (X11Connection() ? StartX11Move(*top, device) : top->startSystemMove())) return;
+    // Refused (no window manager, or one without the request): the frame follows the pointer
+    // until the button goes up.
+    selfMove_ = true;
+    moveGrip_ = screen - frame_->pos();
+}
+
+bool QtWindow::followMove(QPoint screen) {
+    if (selfMove_) frame_->move(screen - moveGrip_);
+    return selfMove_;
+}
+
+bool QtWindow::endMove() {
+    return std::exchange(selfMove_, false);
 }
 
 void QtWindow::setCapture(bool on) {

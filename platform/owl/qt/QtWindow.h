@@ -107,6 +107,11 @@ class QtWindow final : public WindowBackend {
     void reportExposed();
     // The client's native window is new, or another window may have come over it.
     void reportNewTarget();
+    // A press that moves the window (screen point in Qt's pixels); the moves and the release
+    // of that press return true while this window moves itself.
+    void startMove(QPoint screen);
+    bool followMove(QPoint screen);
+    bool endMove();
 
     // The frame widget of a window shown by this platform, for parenting dialogs.
     static QWidget* WidgetOf(TWindow& window);
@@ -132,6 +137,8 @@ class QtWindow final : public WindowBackend {
     RECT clipRect_{};
     PointerConfinement confinement_;
     bool captured_ = false;
+    bool selfMove_ = false;
+    QPoint moveGrip_; // the pointer's place in the frame when the move began
     QIcon pendingIcon_;
 };
 
