@@ -2,8 +2,9 @@
 //
 // Implements: left and right button presses, releases and double-clicks with key flags and
 // client points in device pixels; mouse moves; Shift, Control, Escape, letters and digits as
-// virtual keys; the focus; a press on a client area that answers HTCAPTION moves the window
-// (the window manager's move of the frame, or our own where it refuses).
+// virtual keys; the Menu key and Shift+F10 as WM_CONTEXTMENU; the focus; a press on a client area
+// that answers HTCAPTION moves the window (the window manager's move of the frame, or our own
+// where it refuses).
 // Does not: wheel, middle button, other keys, or a window menu.
 #include "QtWindow.h"
 #include "platform/owl/Messages.h"
@@ -93,6 +94,12 @@ void ClientWindow::mouseMoveEvent(QMouseEvent* e) {
 
 void ClientWindow::keyPressEvent(QKeyEvent* e) {
     if (!owner_.alive()) return;
+    // The desktop's keys for a context menu.
+    const bool shiftF10 = e->key() == Qt::Key_F10 && (e->modifiers() & Qt::ShiftModifier);
+    if ((e->key() == Qt::Key_Menu || shiftF10) && !e->isAutoRepeat()) {
+        owner_.core().deliver(WM_CONTEXTMENU, 0, MAKELPARAM(-1, -1));
+        return;
+    }
     if (UINT vk = virtualKey(e))
         owner_.core().deliver(WM_KEYDOWN, vk, MAKELPARAM(1, e->isAutoRepeat() ? 0x4000 : 0));
 }
