@@ -77,6 +77,7 @@ class TClockWindow : public TFrameWindow {
     UINT EvNCHitTest(const POINT& screenPoint);
     void EvRButtonDown(UINT keys, const POINT& point);
     void EvNCRButtonDown(UINT hitTest, const POINT& point);
+    void EvContextMenu(UINT window, const POINT& screenPoint);
 
     // Command handlers and enablers.
     void CmExit();

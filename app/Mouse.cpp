@@ -1,5 +1,5 @@
 // The mouse and the Shift key: dragging the face, the automatic layout again, the frameless
-// window moved by its client area, and the pop-up menu.
+// window moved by its client area, and the pop-up menu, from the mouse or the keyboard.
 #include "ClockWindow.h"
 
 #include "platform/owl/Application.h"
@@ -99,4 +99,15 @@ void TClockWindow::EvRButtonDown(UINT, const POINT& point) {
 
 void TClockWindow::EvNCRButtonDown(UINT hitTest, const POINT& point) {
     EvRButtonDown(hitTest, point);
+}
+
+void TClockWindow::EvContextMenu(UINT, const POINT& screenPoint) {
+    // The keyboard's request has no point: the menu opens at the window's centre, as the
+    // desktop's context menus do, so that a frameless clock too has a way to its commands.
+    POINT at = screenPoint;
+    if (at.x == -1 && at.y == -1) {
+        const RECT r = GetWindowRect();
+        at = {(r.left + r.right) / 2, (r.top + r.bottom) / 2};
+    }
+    OpenPopup(*this, at);
 }

@@ -17,6 +17,8 @@ constexpr UINT WM_ERASEBKGND = 0x0014;
 constexpr UINT WM_ENDSESSION = 0x0016;
 constexpr UINT WM_WININICHANGE = 0x001A;
 constexpr UINT WM_QUERYDRAGICON = 0x0037;
+// From the keyboard (the Menu key, Shift+F10) its point is (-1, -1).
+constexpr UINT WM_CONTEXTMENU = 0x007B;
 constexpr UINT WM_NCHITTEST = 0x0084;
 constexpr UINT WM_NCLBUTTONDOWN = 0x00A1;
 constexpr UINT WM_NCLBUTTONDBLCLK = 0x00A3;

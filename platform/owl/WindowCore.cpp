@@ -319,6 +319,12 @@ void WindowCore::exposed() {
         return;
     }
     // The surface keeps its pixels: an uncovered window is shown again without a paint.
+    targetChanged();
+}
+
+void WindowCore::targetChanged() {
+    // Before the first exposure there is nothing to show again: the first paint comes then.
+    if (destroyed_ || !everExposed_) return;
     surface_.addDamage(clientRect());
     presentDamage();
 }

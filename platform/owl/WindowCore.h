@@ -65,6 +65,9 @@ class WindowCore {
     void resized(SIZE client);
     void stateChanged(ShowState state);
     void exposed();
+    // The native window the pixels go into changed: made anew, or raised over one that covered
+    // it. What was shown went with the old one.
+    void targetChanged();
     void paintDue();
     // A message from the desktop (input, timer, close): sent to the window, then what it drew
     // is shown.

@@ -83,6 +83,20 @@ TEST_F(ClockFixture, ThePopUpMenuOpensAtTheCursorAndItsChoiceArrivesAfterwards) 
     EXPECT_EQ(Peer().popups.back().at, (POINT{300, 400}));
 }
 
+TEST_F(ClockFixture, TheKeyboardOpensThePopUpMenuAtTheWindowsCentreInBothModes) {
+    for (const char* settings : {"", "[Options]\nNoFrame=1\n"}) {
+        WriteFile("mirelo.ini", settings);
+        TClockWindow& w = Start();
+        const RECT r = w.GetWindowRect();
+        w.SendMessage(WM_CONTEXTMENU, 0, At(-1, -1));
+        ASSERT_EQ(Peer().popups.size(), 1u) << settings;
+        EXPECT_EQ(Peer().popups[0].at, (POINT{(r.left + r.right) / 2, (r.top + r.bottom) / 2}))
+            << settings;
+        EXPECT_EQ(Peer().popups[0].items[0], "&Analog");
+        Close();
+    }
+}
+
 TEST_F(ClockFixture, DraggingTheFace) {
     TClockWindow& w = Start();
     const RECT face = w.faceRect;

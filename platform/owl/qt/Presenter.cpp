@@ -117,6 +117,12 @@ void Presenter::share(gdi::Surface& surface) {
     segment_ = fresh;
 }
 
+void Presenter::retarget() {
+    if (gc_ && connection_) xcb_free_gc(xcb(connection_), gc_);
+    gc_ = 0;
+    x11Checked_ = x11_ = false;
+}
+
 void Presenter::present(gdi::Surface& surface, qreal scale) {
     if (surface.isMono() || !window_.isExposed()) return;
     if (x11Ready()) {

@@ -33,6 +33,8 @@ class Presenter {
     // Shows the damaged rectangles; a surface made before the native window existed moves into
     // shared memory first, with its pixels.
     void present(gdi::Surface& surface, qreal scale);
+    // The window's native window is another now: its depth is asked again at the next present.
+    void retarget();
 
   private:
     struct Segment {

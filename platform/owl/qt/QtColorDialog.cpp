@@ -40,8 +40,7 @@ std::optional<COLORREF> run(ColorDialogRequest& r, int& modalDepth) {
     dialog.setOption(QColorDialog::DontUseNativeDialog);
     dialog.setWindowTitle("Color");
     dialog.setWindowIcon(ToQIcon(ProgramIcon()));
-    dialog.winId();
-    SetX11Names(dialog.windowHandle(), "Color");
+    SetX11NamesWhenShown(dialog, "Color");
     ++modalDepth;
     const int answer = dialog.exec();
     --modalDepth;

@@ -173,8 +173,7 @@ QtDialog::QtDialog(TDialog& dialog, int& modalDepth, FrameMargins frameGuess)
         font.setPixelSize(-lf.lfHeight);
         widget_->setFont(font);
     }
-    widget_->winId();
-    SetX11Names(widget_->windowHandle(), dialog.GetWindowText());
+    SetX11NamesWhenShown(*widget_, dialog.GetWindowText());
     openDialogs()[&dialog] = this;
     QObject::connect(qApp, &QApplication::focusChanged, widget_.get(),
                      [this](QWidget*, QWidget* now) {

@@ -79,8 +79,6 @@ std::optional<std::string> run(const FileDialogRequest& r, int& modalDepth) {
         const std::string dir = r.initialDir.empty() ? kernel::CurrentDirectory() : r.initialDir;
         dialog.setDirectory(QFile::decodeName(dir.c_str()));
     }
-    // No winId() before it shows: a native child of the frame would make the frame's other
-    // children native too, the client area's window no longer the first.
     dialog.setWindowIcon(ToQIcon(ProgramIcon()));
     ++modalDepth;
     const int answer = dialog.exec();

@@ -2,7 +2,9 @@
 //
 // Implements: left and right button presses, releases and double-clicks with key flags and
 // client points in device pixels; mouse moves; Shift, Control, Escape, letters and digits as
-// virtual keys; the focus; a press on a client area that answers HTCAPTION moves the window.
+// virtual keys; the Menu key and Shift+F10 as WM_CONTEXTMENU; the focus; a press on a client area
+// that answers HTCAPTION moves the window (the window manager's move of the frame, or our own
+// where it refuses).
 // Does not: wheel, middle button, other keys, or a window menu.
 #include "QtWindow.h"
 #include "platform/owl/Messages.h"
@@ -52,7 +54,7 @@ void ClientWindow::mousePressEvent(QMouseEvent* e) {
     const LPARAM screen = pointParam(owner_, e->globalPosition());
     if (hitTest(owner_, screen) == HTCAPTION) {
         if (e->button() == Qt::LeftButton)
-            startSystemMove();
+            owner_.startMove(e->globalPosition().toPoint());
         else if (e->button() == Qt::RightButton)
             owner_.core().deliver(WM_NCRBUTTONDOWN, HTCAPTION, screen);
         return;
@@ -66,6 +68,7 @@ void ClientWindow::mousePressEvent(QMouseEvent* e) {
 
 void ClientWindow::mouseReleaseEvent(QMouseEvent* e) {
     if (!owner_.alive()) return;
+    if (e->button() == Qt::LeftButton && owner_.endMove()) return;
     const UINT keys = keyFlags(e->buttons(), e->modifiers());
     if (e->button() == Qt::LeftButton)
         owner_.core().deliver(WM_LBUTTONUP, keys, pointParam(owner_, e->position()));
@@ -84,13 +87,19 @@ void ClientWindow::mouseDoubleClickEvent(QMouseEvent* e) {
 }
 
 void ClientWindow::mouseMoveEvent(QMouseEvent* e) {
-    if (!owner_.alive()) return;
+    if (!owner_.alive() || owner_.followMove(e->globalPosition().toPoint())) return;
     owner_.core().deliver(WM_MOUSEMOVE, keyFlags(e->buttons(), e->modifiers()),
                           pointParam(owner_, e->position()));
 }
 
 void ClientWindow::keyPressEvent(QKeyEvent* e) {
     if (!owner_.alive()) return;
+    // The desktop's keys for a context menu.
+    const bool shiftF10 = e->key() == Qt::Key_F10 && (e->modifiers() & Qt::ShiftModifier);
+    if ((e->key() == Qt::Key_Menu || shiftF10) && !e->isAutoRepeat()) {
+        owner_.core().deliver(WM_CONTEXTMENU, 0, MAKELPARAM(-1, -1));
+        return;
+    }
     if (UINT vk = virtualKey(e))
         owner_.core().deliver(WM_KEYDOWN, vk, MAKELPARAM(1, e->isAutoRepeat() ? 0x4000 : 0));
 }

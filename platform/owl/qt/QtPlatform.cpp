@@ -40,6 +40,9 @@ QScreen* primary() {
 } // namespace
 
 QtPlatform::QtPlatform() : session_(std::make_unique<SessionWatch>(*this)) {
+    // A native window asked for by one widget (a dialog's) must not make its parent's other
+    // widgets native: theirs would cover the client area's.
+    QCoreApplication::setAttribute(Qt::AA_DontCreateNativeWidgetSiblings);
     // A modal box runs its own loop, in which the clock keeps ticking and painting.
     SetMessageBoxHandler([this](HWND owner, const char* text, const char* caption, UINT type) {
         QWidget* parent = nullptr;
@@ -51,8 +54,7 @@ QtPlatform::QtPlatform() : session_(std::make_unique<SessionWatch>(*this)) {
                         question ? QMessageBox::Retry | QMessageBox::Cancel : QMessageBox::Ok,
                         parent);
         box.setWindowIcon(ToQIcon(ProgramIcon()));
-        box.winId();
-        SetX11Names(box.windowHandle(), caption);
+        SetX11NamesWhenShown(box, caption);
         ++modalDepth_;
         const int answer = box.exec();
         --modalDepth_;

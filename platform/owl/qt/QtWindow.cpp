@@ -6,6 +6,7 @@
 #include "QtPlatform.h"
 #include "SecondTimer.h"
 #include "X11.h"
+#include "X11Move.h"
 #include "X11Names.h"
 #include "platform/owl/Messages.h"
 #include "platform/owl/Window.h"
@@ -18,6 +19,7 @@
 #include <QMenuBar>
 #include <QPainter>
 #include <QPixmap>
+#include <QPlatformSurfaceEvent>
 #include <QSurfaceFormat>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -27,6 +29,24 @@
 
 namespace mirelo::owl {
 
+namespace {
+
+// Tells when a widget under the client window gets a native window of its own: made after the
+// client's, it would lie over it.
+class CoverWatch : public QObject {
+  public:
+    explicit CoverWatch(QtWindow& owner) : owner_(owner) {}
+    bool eventFilter(QObject*, QEvent* e) override {
+        if (e->type() == QEvent::WinIdChange) owner_.reportNewTarget();
+        return false;
+    }
+
+  private:
+    QtWindow& owner_;
+};
+
+} // namespace
+
 // ---- client window ----
 
 ClientWindow::ClientWindow(QtWindow& owner) : owner_(owner) {
@@ -35,6 +55,15 @@ ClientWindow::ClientWindow(QtWindow& owner) : owner_(owner) {
     QSurfaceFormat format;
     format.setAlphaBufferSize(0);
     setFormat(format);
+}
+
+bool ClientWindow::event(QEvent* e) {
+    const bool handled = QWindow::event(e);
+    if (e->type() == QEvent::PlatformSurface &&
+        static_cast<QPlatformSurfaceEvent*>(e)->surfaceEventType() ==
+            QPlatformSurfaceEvent::SurfaceCreated)
+        owner_.reportNewTarget();
+    return handled;
 }
 
 void ClientWindow::exposeEvent(QExposeEvent*) {
@@ -112,6 +141,9 @@ QtWindow::QtWindow(QtPlatform& platform, WindowCore& core) : platform_(platform)
     layout->addWidget(container_);
     frame_->setCentralWidget(central);
     presenter_ = std::make_unique<Presenter>(*client_);
+    coverWatch_ = std::make_unique<CoverWatch>(*this);
+    central->installEventFilter(coverWatch_.get());
+    container_->installEventFilter(coverWatch_.get());
 
     // The native window is made when it is first shown: one made earlier is mapped in the normal
     // state even when it is shown minimised. The frame is asked for on a window of its own.
@@ -133,6 +165,7 @@ QtWindow::~QtWindow() {
     secondTimer_.reset();
     presenter_.reset();
     frame_.reset();
+    coverWatch_.reset();
 }
 
 QWidget* QtWindow::WidgetOf(TWindow& window) {
@@ -286,6 +319,27 @@ bool QtWindow::killTimer(UINT id) {
     return timers_.erase(id) > 0;
 }
 
+void QtWindow::startMove(QPoint screen) {
+    // The window manager moves the window it manages, the frame, not the client inside it.
+    QWindow* top = frame_->windowHandle();
+    const qreal s = scale();
+    const QPoint device(int(screen.x() * s), int(screen.y() * s));
+    if (top && (X11Connection() ? StartX11Move(*top, device) : top->startSystemMove())) return;
+    // Refused (no window manager, or one without the request): the frame follows the pointer
+    // until the button goes up.
+    selfMove_ = true;
+    moveGrip_ = screen - frame_->pos();
+}
+
+bool QtWindow::followMove(QPoint screen) {
+    if (selfMove_) frame_->move(screen - moveGrip_);
+    return selfMove_;
+}
+
+bool QtWindow::endMove() {
+    return std::exchange(selfMove_, false);
+}
+
 void QtWindow::setCapture(bool on) {
     // Qt grabs the mouse for the client while a button is held; an explicit grab is only
     // needed for captures that outlive the press.
@@ -360,6 +414,14 @@ void QtWindow::reportFrame() {
                              int(m.bottom() * s), true};
     platform_.learnFrame(frame);
     core_.frameKnown(frame);
+}
+
+void QtWindow::reportNewTarget() {
+    if (!alive()) return;
+    // The clock's pixels go into the client's window: nothing of ours may cover it.
+    client_->raise();
+    presenter_->retarget();
+    core_.targetChanged();
 }
 
 void QtWindow::reportExposed() {

@@ -39,6 +39,7 @@ class ClientWindow : public QWindow {
     explicit ClientWindow(QtWindow& owner);
 
   protected:
+    bool event(QEvent*) override;
     void exposeEvent(QExposeEvent*) override;
     void resizeEvent(QResizeEvent*) override;
     // Input, in QtInput.cpp.
@@ -104,6 +105,13 @@ class QtWindow final : public WindowBackend {
     void reportClientSize();
     void reportFrame();
     void reportExposed();
+    // The client's native window is new, or another window may have come over it.
+    void reportNewTarget();
+    // A press that moves the window (screen point in Qt's pixels); the moves and the release
+    // of that press return true while this window moves itself.
+    void startMove(QPoint screen);
+    bool followMove(QPoint screen);
+    bool endMove();
 
     // The frame widget of a window shown by this platform, for parenting dialogs.
     static QWidget* WidgetOf(TWindow& window);
@@ -119,6 +127,7 @@ class QtWindow final : public WindowBackend {
     std::unique_ptr<FrameWidget> frame_;
     ClientWindow* client_ = nullptr; // owned by its container inside frame_
     QWidget* container_ = nullptr;
+    std::unique_ptr<QObject> coverWatch_;
     QMenuBar* menuBar_ = nullptr; // owned by frame_
     std::unique_ptr<Presenter> presenter_;
     std::map<UINT, std::unique_ptr<QTimer>> timers_;
@@ -128,6 +137,8 @@ class QtWindow final : public WindowBackend {
     RECT clipRect_{};
     PointerConfinement confinement_;
     bool captured_ = false;
+    bool selfMove_ = false;
+    QPoint moveGrip_; // the pointer's place in the frame when the move began
     QIcon pendingIcon_;
 };
 

@@ -2,9 +2,33 @@
 
 #include "X11.h"
 
+#include <QEvent>
+#include <QWidget>
 #include <QWindow>
 
 namespace mirelo::owl {
+
+namespace {
+
+class NamesOnShow : public QObject {
+  public:
+    NamesOnShow(QWidget& window, std::string title)
+        : QObject(&window), window_(window), title_(std::move(title)) {
+        window.installEventFilter(this);
+    }
+
+    bool eventFilter(QObject* watched, QEvent* e) override {
+        if (watched == &window_ && e->type() == QEvent::Show)
+            SetX11Names(window_.windowHandle(), title_);
+        return false;
+    }
+
+  private:
+    QWidget& window_;
+    std::string title_;
+};
+
+} // namespace
 
 void SetX11Names(QWindow* window, const std::string& title) {
     xcb_connection_t* connection = X11Connection();
@@ -20,6 +44,10 @@ void SetX11Names(QWindow* window, const std::string& title) {
         xcb_change_property(connection, XCB_PROP_MODE_REPLACE, id, property, utf8, 8, length,
                             title.data());
     xcb_flush(connection);
+}
+
+void SetX11NamesWhenShown(QWidget& window, const std::string& title) {
+    new NamesOnShow(window, title); // owned by the window
 }
 
 } // namespace mirelo::owl

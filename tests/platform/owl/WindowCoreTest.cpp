@@ -267,4 +267,21 @@ TEST_F(WindowCoreTest, PaintRequestsMerge) {
     EXPECT_EQ(TakeLog(), (std::vector<std::string>{"paint 1"}));
 }
 
+TEST_F(WindowCoreTest, ANewNativeWindowIsGivenTheWholeSurfaceWithoutAPaint) {
+    TLogWindow& w = Make(0, 0, 108, 128);
+    w.Show(SW_SHOW);
+    Backend().presented.clear();
+    Core().targetChanged(); // before the first exposure: the first paint shows it all
+    EXPECT_TRUE(Backend().presented.empty());
+    Core().exposed();
+    Backend().runPendingPaint();
+    TakeLog();
+    Backend().presented.clear();
+
+    Core().targetChanged();
+    EXPECT_EQ(Backend().presented, (std::vector<RECT>{w.GetClientRect()}));
+    EXPECT_FALSE(Core().paintPending());
+    EXPECT_TRUE(TakeLog().empty());
+}
+
 } // namespace
