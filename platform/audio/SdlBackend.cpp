@@ -190,7 +190,8 @@ struct State {
     std::atomic<std::uint64_t> finishedSerial{0};
     std::atomic<std::int64_t> finishedAtNs{0};
 
-    ~State();
+    void Close();
+    ~State() { Close(); }
 };
 
 State& GetState() {
@@ -676,7 +677,7 @@ void RunPlayer(State& state) {
     }
 }
 
-State::~State() {
+void State::Close() {
     {
         std::lock_guard lock(requestMutex);
         ending = true;
@@ -687,6 +688,7 @@ State::~State() {
     if (device) CloseDevice(*this);
     CloseAllRetired(*this);
     if (subsystemUp) SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    subsystemUp = false;
 }
 
 // Queues a request. One still waiting that is asynchronous, or a stop, would be ended by this
@@ -752,6 +754,10 @@ void WaitTaken() {
     state.takenSignal.wait(lock, [&] { return state.requests.empty() && !state.busy; });
 }
 
+void CloseAll() {
+    GetState().Close();
+}
+
 void SetTimes(milliseconds idleClose, milliseconds retryAfter) {
     State& state = GetState();
     state.idleCloseMs = idleClose.count();
@@ -762,7 +768,7 @@ void SetTimes(milliseconds idleClose, milliseconds retryAfter) {
 } // namespace
 
 // The module's one visible symbol, which the program looks up by name.
-extern "C" __attribute__((visibility("default")))
-const ModuleTable mirelo_sdl_module{ModuleVersion, Play, Stop, CurrentStatus, WaitTaken, SetTimes};
+extern "C" __attribute__((visibility("default"))) const ModuleTable mirelo_sdl_module{
+    ModuleVersion, Play, Stop, CurrentStatus, WaitTaken, SetTimes, CloseAll};
 
 } // namespace mirelo::audio::sdl

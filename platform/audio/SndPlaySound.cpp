@@ -32,4 +32,8 @@ void SetPlaySink(PlaySink sink) {
     Sink() = std::move(sink);
 }
 
+void CloseSoundDevice() {
+    sdl::CloseSound();
+}
+
 } // namespace mirelo::audio

@@ -28,4 +28,8 @@ namespace mirelo::audio {
 using PlaySink = std::function<void(const char* name, UINT flags)>;
 void SetPlaySink(PlaySink sink);
 
+// Ends the sound playing and closes the sound device; returns once the threads that play and
+// close are gone. For a program that replaces itself, whose static objects are never destroyed.
+void CloseSoundDevice();
+
 } // namespace mirelo::audio

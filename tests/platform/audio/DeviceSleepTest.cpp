@@ -14,6 +14,18 @@
 #include <thread>
 #include <unistd.h>
 
+namespace {
+
+// Threads of this process now.
+std::size_t Threads() {
+    std::size_t n = 0;
+    for ([[maybe_unused]] const auto& task : std::filesystem::directory_iterator("/proc/self/task"))
+        ++n;
+    return n;
+}
+
+} // namespace
+
 namespace mirelo::audio::test {
 namespace {
 
@@ -46,6 +58,30 @@ TEST(DeviceSleepTest, TheDeviceClosesOnceItsSoundHasBeenHeard) {
     // about 0.15 s at the device's pace; a device that waited a second would write over 1 s.
     const std::size_t silenceAfter = bytes.size() / frameBytes - lastSounding;
     EXPECT_LT(silenceAfter, std::max(std::size_t(0.5 * 44100), 6 * bufferFrames));
+    std::filesystem::remove_all(dir);
+}
+
+// Before a program replaces itself: the sound ends, the device closes and no thread of the
+// sound's is left to be cut off in the middle of its work.
+TEST(DeviceSleepTest, ClosingTheSoundDeviceEndsItsThreads) {
+    char pattern[] = "/tmp/mirelo-sleep-XXXXXX";
+    const std::string dir = mkdtemp(pattern);
+    setenv("SDL_AUDIODRIVER", "disk", 1);
+    setenv("SDL_DISKAUDIOFILE", (dir + "/device.raw").c_str(), 1);
+    const std::string sound = dir + "/long.wav";
+    WriteFile(sound, ConstantWav(8000, 30));
+    const std::size_t before = Threads();
+
+    ASSERT_TRUE(sndPlaySound(sound.c_str(), SND_SYNC | SND_NODEFAULT));
+    sdl::WaitForRequests();
+    ASSERT_TRUE(sdl::Status().open);
+    ASSERT_GT(Threads(), before);
+    const auto start = std::chrono::steady_clock::now();
+    CloseSoundDevice();
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(10))
+        << "the synchronous sound was not cut";
+    EXPECT_FALSE(sdl::Status().open);
+    EXPECT_EQ(Threads(), before);
     std::filesystem::remove_all(dir);
 }
 
