@@ -32,7 +32,8 @@ int main(int argc, char** argv) {
     }
     // The frame switch starts the program again, now that the window and the toolkit are gone.
     if (mirelo::kernel::RestartAsked()) {
-        mirelo::audio::CloseSoundDevice();
+        // A sound device that hangs is left behind rather than the restart.
+        mirelo::audio::CloseSoundDevice(std::chrono::seconds(2));
         mirelo::kernel::RestartInPlace(argv, start);
     }
     return result;

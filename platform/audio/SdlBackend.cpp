@@ -190,6 +190,7 @@ struct State {
     std::atomic<std::uint64_t> finishedSerial{0};
     std::atomic<std::int64_t> finishedAtNs{0};
 
+    std::mutex endMutex; // one Close at a time: at a restart's and at the program's end
     void Close();
     ~State() { Close(); }
 };
@@ -678,6 +679,7 @@ void RunPlayer(State& state) {
 }
 
 void State::Close() {
+    std::lock_guard end(endMutex);
     {
         std::lock_guard lock(requestMutex);
         ending = true;
@@ -689,6 +691,8 @@ void State::Close() {
     CloseAllRetired(*this);
     if (subsystemUp) SDL_QuitSubSystem(SDL_INIT_AUDIO);
     subsystemUp = false;
+    std::lock_guard lock(requestMutex);
+    ending = false; // the next request starts a player again
 }
 
 // Queues a request. One still waiting that is asynchronous, or a stop, would be ended by this

@@ -10,24 +10,28 @@ log="$E2E_DIR/clock.log"
 starts() { grep -c "^$CLOCK_PID qt\.qpa\.screen: initializeScreens" "$log" || true; }
 has_starts() { [ "$(starts)" = "$1" ]; }
 parent() { awk '{print $4}' "/proc/$CLOCK_PID/stat"; }
-# The clock's one main window, once it is another than the one given.
-other_window() { # old-window
-  local id
+# The clock's one main window once it has a title bar (framed) or none (frameless); the X
+# server may give the new image's window the number the old one had.
+window_in_mode() { # framed|frameless
+  local id top
   id=$(e2e_windows)
-  [ -n "$id" ] && [ "$id" != "$1" ] && [ "$(wc -l <<<"$id")" = 1 ] && echo "$id"
+  [ -n "$id" ] && [ "$(wc -l <<<"$id")" = 1 ] || return 1
+  top=$(frame_top "$id")
+  [ -n "$top" ] || return 1
+  if [ "$1" = framed ]; then [ "$top" -gt 0 ]; else [ "$top" = 0 ]; fi && echo "$id"
 }
 # Windows of the clock on the screen, a pop-up menu's among them.
 visible() { xdotool search --onlyvisible --pid "$CLOCK_PID" 2>/dev/null | wc -l; }
 no_frame() { [ "$(ini_value Options NoFrame)" = "$1" ]; }
 # Openbox's frame: none for a window without a title bar.
-frame_top() { xprop -id "$1" -notype _NET_FRAME_EXTENTS | sed -n 's/.* = //p' | cut -d, -f3 | tr -d ' '; }
+frame_top() { xprop -id "$1" -notype _NET_FRAME_EXTENTS 2>/dev/null | sed -n 's/.* = //p' | cut -d, -f3 | tr -d ' '; }
 
 e2e_run_clock
 win=$(e2e_wait_window)
 e2e_until 20 has_starts 1 || fail "the toolkit's start was not logged: $(cat "$log")"
 [ "$(parent)" = $$ ] || fail "the clock's parent is $(parent), not the test"
 [ "$(readlink "/proc/$CLOCK_PID/fd/2")" = "$log" ] || fail "standard error is not the log"
-[ "$(frame_top "$win")" -gt 0 ] || fail "the first start has no title bar"
+e2e_until 10 window_in_mode framed >/dev/null || fail "the first start has no title bar"
 
 e2e_choose "$win" o n
 e2e_until 20 has_starts 2 || fail "no start after No Title: $(cat "$log")"
@@ -36,10 +40,9 @@ no_frame 1 || fail "NoFrame=$(ini_value Options NoFrame) after No Title"
 [ "$(parent)" = $$ ] || fail "after No Title the clock's parent is $(parent)"
 [ "$(readlink "/proc/$CLOCK_PID/fd/2")" = "$log" ] || fail "after No Title standard error moved"
 [ "$(cat "/proc/$CLOCK_PID/comm")" = mirelo ] || fail "now called $(cat "/proc/$CLOCK_PID/comm")"
-e2e_until 20 other_window "$win" >/dev/null || fail "no new window: $(e2e_windows)"
-frameless=$(other_window "$win")
-e2e_until 10 test "$(frame_top "$frameless")" = 0 ||
-  fail "the frameless window has a title bar ($(frame_top "$frameless"))"
+e2e_until 20 window_in_mode frameless >/dev/null ||
+  fail "no window without a title bar: $(e2e_windows)"
+frameless=$(window_in_mode frameless)
 
 # Back through the pop-up menu: the frame returns, still in the same process.
 e2e_activate "$frameless"
@@ -50,9 +53,8 @@ e2e_until 10 test "$(visible)" -gt "$shown" || fail "the right button opened no 
 xdotool key n
 e2e_until 20 has_starts 3 || fail "no start after the second No Title"
 no_frame 0 || fail "NoFrame=$(ini_value Options NoFrame) after the second No Title"
-e2e_until 20 other_window "$frameless" >/dev/null || fail "no framed window again"
-framed=$(other_window "$frameless")
-e2e_until 10 test "$(frame_top "$framed")" -gt 0 || fail "the frame did not come back"
+e2e_until 20 window_in_mode framed >/dev/null || fail "the title bar did not come back"
+framed=$(window_in_mode framed)
 
 # Still the test's own child: it ends here and its exit status arrives here.
 wmctrl -i -c "$framed"
