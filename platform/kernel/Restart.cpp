@@ -36,8 +36,8 @@ bool Settable(int sig) {
 std::string RunningProgram() {
     char target[PATH_MAX];
     const ssize_t n = ::readlink(kSelf, target, sizeof target - 1);
-    struct stat self {
-    }, named{};
+    struct stat self {};
+    struct stat named {};
     if (n <= 0 || ::stat(kSelf, &self) != 0) return kSelf;
     std::string path(target, std::size_t(n));
     if (::stat(path.c_str(), &named) != 0 || named.st_dev != self.st_dev ||
