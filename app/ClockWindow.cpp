@@ -138,7 +138,9 @@ void TClockWindow::SetupWindow() {
         const int top = GetPrivateProfileInt("Window", "nTop", -1, SettingsFile);
         const int width = GetPrivateProfileInt("Window", "nWidth", -1, SettingsFile);
         const int height = GetPrivateProfileInt("Window", "nHeight", -1, SettingsFile);
-        if (left > 0 && top > 0 && width > 0 && height > 0)
+        // A window kept against the screen's left or top edge is saved at 0; a negative place
+        // is one partly off the screen, which is not restored.
+        if (left >= 0 && top >= 0 && width > 0 && height > 0)
             MoveWindow(left, top, width, height, false);
     }
 

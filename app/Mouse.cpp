@@ -17,12 +17,15 @@ bool Inside(const RECT& r, const POINT& p) {
 
 } // namespace
 
-void TClockWindow::EvLButtonDown(UINT, const POINT& point) {
+void TClockWindow::EvLButtonDown(UINT keys, const POINT& point) {
     if (!Inside(faceRect, point)) return;
     faceSet = 1;
     tracking = 1;
     SetCapture();
     DrawRubberBand(*clientDC);
+    // Shift that went down before the button came while no drag was on: the press carries it,
+    // and the drag keeps the size as when Shift comes after the button.
+    if (keys & MK_SHIFT) EvKeyDown(VK_SHIFT, 1, 0);
 }
 
 void TClockWindow::EvMouseMove(UINT, const POINT& point) {
@@ -35,8 +38,10 @@ void TClockWindow::EvMouseMove(UINT, const POINT& point) {
     DrawRubberBand(*clientDC);
 }
 
-void TClockWindow::EvLButtonUp(UINT, const POINT&) {
+void TClockWindow::EvLButtonUp(UINT keys, const POINT&) {
     if (!tracking) return;
+    // Shift held at the release keeps the size, whether or not its key went down here.
+    if (keys & MK_SHIFT) EvKeyDown(VK_SHIFT, 1, 0);
     tracking = 0;
     ReleaseCapture();
     DrawRubberBand(*clientDC);

@@ -1,5 +1,7 @@
 #include "ClockApp.h"
 #include "CommandLine.h"
+#include "platform/audio/SndPlaySound.h"
+#include "platform/kernel/Restart.h"
 #include "platform/owl/Platform.h"
 #include "platform/owl/qt/QtSession.h"
 #include "resources/Resources.h"
@@ -8,6 +10,8 @@
 #include <cstdio>
 
 int main(int argc, char** argv) {
+    // Before the toolkit and the sound device change it: a restart hands it on as it was.
+    const mirelo::kernel::StartState start;
     const mirelo::CommandLine line = mirelo::ParseCommandLine(argc, argv);
     if (line.action != mirelo::CommandLine::Action::Run)
         return mirelo::AnswerCommandLine(line, stdout, stderr);
@@ -19,8 +23,18 @@ int main(int argc, char** argv) {
     }
     RegisterProgramResources();
     mirelo::owl::SetProgramIcon(mirelo::resources::WindowIconImages);
-    // The toolkit outlives the application, in main's scope.
-    mirelo::owl::QtSession session(line.toolkitArguments);
-    TClockApp app;
-    return app.Run();
+    int result = 0;
+    {
+        // The toolkit outlives the application, in main's scope.
+        mirelo::owl::QtSession session(line.toolkitArguments);
+        TClockApp app;
+        result = app.Run();
+    }
+    // The frame switch starts the program again, now that the window and the toolkit are gone.
+    if (mirelo::kernel::RestartAsked()) {
+        // A sound device that hangs is left behind rather than the restart.
+        mirelo::audio::CloseSoundDevice(std::chrono::seconds(2));
+        mirelo::kernel::RestartInPlace(argv, start);
+    }
+    return result;
 }

@@ -190,7 +190,9 @@ struct State {
     std::atomic<std::uint64_t> finishedSerial{0};
     std::atomic<std::int64_t> finishedAtNs{0};
 
-    ~State();
+    std::mutex endMutex; // one Close at a time: at a restart's and at the program's end
+    void Close();
+    ~State() { Close(); }
 };
 
 State& GetState() {
@@ -676,7 +678,8 @@ void RunPlayer(State& state) {
     }
 }
 
-State::~State() {
+void State::Close() {
+    std::lock_guard end(endMutex);
     {
         std::lock_guard lock(requestMutex);
         ending = true;
@@ -687,6 +690,9 @@ State::~State() {
     if (device) CloseDevice(*this);
     CloseAllRetired(*this);
     if (subsystemUp) SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    subsystemUp = false;
+    std::lock_guard lock(requestMutex);
+    ending = false; // the next request starts a player again
 }
 
 // Queues a request. One still waiting that is asynchronous, or a stop, would be ended by this
@@ -752,6 +758,10 @@ void WaitTaken() {
     state.takenSignal.wait(lock, [&] { return state.requests.empty() && !state.busy; });
 }
 
+void CloseAll() {
+    GetState().Close();
+}
+
 void SetTimes(milliseconds idleClose, milliseconds retryAfter) {
     State& state = GetState();
     state.idleCloseMs = idleClose.count();
@@ -762,7 +772,7 @@ void SetTimes(milliseconds idleClose, milliseconds retryAfter) {
 } // namespace
 
 // The module's one visible symbol, which the program looks up by name.
-extern "C" __attribute__((visibility("default")))
-const ModuleTable mirelo_sdl_module{ModuleVersion, Play, Stop, CurrentStatus, WaitTaken, SetTimes};
+extern "C" __attribute__((visibility("default"))) const ModuleTable mirelo_sdl_module{
+    ModuleVersion, Play, Stop, CurrentStatus, WaitTaken, SetTimes, CloseAll};
 
 } // namespace mirelo::audio::sdl

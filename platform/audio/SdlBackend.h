@@ -31,6 +31,9 @@ namespace mirelo::audio::sdl {
 BOOL PlaySound(const char* name, UINT flags);
 // Ends the sound playing, a synchronous one too, and drops the requests waiting for it.
 void StopSound();
+// Ends the sound playing and closes the device; returns once the threads that play and close
+// are gone. The next request opens a device again.
+void CloseSound();
 
 // What the device is doing, for tests and benchmarks.
 struct DeviceStatus {

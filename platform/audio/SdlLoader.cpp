@@ -113,6 +113,10 @@ void StopSound() {
     if (const ModuleTable* table = TableIfLoaded()) table->stopSound();
 }
 
+void CloseSound() {
+    if (const ModuleTable* table = TableIfLoaded()) table->closeSound();
+}
+
 DeviceStatus Status() {
     const ModuleTable* table = TableIfLoaded();
     return table ? table->status() : DeviceStatus{};

@@ -10,7 +10,7 @@
 namespace mirelo::audio::sdl {
 
 // Raised whenever the table changes, so that a module left from another build is refused.
-constexpr int ModuleVersion = 1;
+constexpr int ModuleVersion = 2;
 
 struct ModuleTable {
     int version = ModuleVersion;
@@ -20,6 +20,7 @@ struct ModuleTable {
     void (*waitForRequests)() = nullptr;
     void (*setDeviceTimes)(std::chrono::milliseconds idleClose,
                            std::chrono::milliseconds retryAfter) = nullptr;
+    void (*closeSound)() = nullptr;
 };
 
 constexpr const char* ModuleTableSymbol = "mirelo_sdl_module";

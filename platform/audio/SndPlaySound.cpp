@@ -2,6 +2,9 @@
 
 #include "platform/audio/SdlBackend.h"
 
+#include <future>
+#include <memory>
+#include <thread>
 #include <utility>
 
 namespace {
@@ -30,6 +33,21 @@ namespace mirelo::audio {
 
 void SetPlaySink(PlaySink sink) {
     Sink() = std::move(sink);
+}
+
+bool CloseSoundDevice(std::chrono::milliseconds limit) {
+    // On a thread of its own: a device that hangs must not hold the caller.
+    auto closed = std::make_shared<std::promise<void>>();
+    std::future<void> done = closed->get_future();
+    try {
+        std::thread([closed] {
+            sdl::CloseSound();
+            closed->set_value();
+        }).detach();
+    } catch (...) {
+        return false;
+    }
+    return done.wait_for(limit) == std::future_status::ready;
 }
 
 } // namespace mirelo::audio

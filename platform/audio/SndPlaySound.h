@@ -3,6 +3,7 @@
 
 #include "platform/kernel/WinDef.h"
 
+#include <chrono>
 #include <functional>
 
 constexpr UINT SND_SYNC = 0x0000;      // play to the end before any later request starts
@@ -27,5 +28,11 @@ namespace mirelo::audio {
 // sound device. While a sink is set, sndPlaySound hands every request to it and returns TRUE.
 using PlaySink = std::function<void(const char* name, UINT flags)>;
 void SetPlaySink(PlaySink sink);
+
+// Ends the sound playing and closes the sound device, waiting at most `limit` for the threads
+// that play and close to end; false when they did not (a device that takes no more sound), and
+// they are left to end with the process. For a program that replaces itself, whose static
+// objects are never destroyed.
+bool CloseSoundDevice(std::chrono::milliseconds limit);
 
 } // namespace mirelo::audio

@@ -2,6 +2,7 @@
 
 #include "Ascii.h"
 #include "Profile.h"
+#include "Restart.h"
 
 #include <cerrno>
 #include <climits>
@@ -86,11 +87,13 @@ const char* FirstRecorder(std::string& path) {
     return nullptr;
 }
 
+bool IsThisProgram(const std::string& word) {
+    return EqualsIgnoringCase(word, "mirelo") || EqualsIgnoringCase(word, "mirelo.exe");
+}
+
 // The program that the first word names, or empty when there is none.
 std::string ResolveProgram(std::string& word) {
-    if (EqualsIgnoringCase(word, "mirelo") || EqualsIgnoringCase(word, "mirelo.exe")) {
-        return ThisProgram();
-    }
+    if (IsThisProgram(word)) return ThisProgram();
     if (EqualsIgnoringCase(word, "soundrec.exe") || EqualsIgnoringCase(word, "soundrec")) {
         std::string found;
         if (const char* recorder = FirstRecorder(found)) word = recorder;
@@ -152,6 +155,23 @@ void mirelo::kernel::SetProgramStarter(ProgramStarter starter) {
     Starter() = std::move(starter);
 }
 
+bool mirelo::kernel::StartDetached(const char* path, char* const argv[]) {
+    SpawnSetup setup;
+    pid_t pid = 0;
+    if (posix_spawn(&pid, path, &setup.actions, &setup.attr, argv, environ) != 0) return false;
+    // Reap the child when it ends, so that a long-running clock collects no zombies.
+    try {
+        std::thread([pid] {
+            int status = 0;
+            while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+            }
+        }).detach();
+    } catch (...) {
+        // No thread to spare: the program runs all the same.
+    }
+    return true;
+}
+
 UINT WinExec(const char* cmdLine, UINT showCmd) {
     if (!cmdLine) return kFileNotFound;
     if (Starter()) {
@@ -161,6 +181,12 @@ UINT WinExec(const char* cmdLine, UINT showCmd) {
     try {
         std::vector<std::string> words = SplitOnBlanks(cmdLine);
         if (words.empty()) return kFileNotFound;
+        if (words.size() == 1 && IsThisProgram(words[0])) {
+            // The frame switch: the same program again, in this process, once its window is gone.
+            mirelo::kernel::FlushProfiles();
+            mirelo::kernel::AskForRestart();
+            return kStarted;
+        }
         std::string program = ResolveProgram(words[0]);
         if (program.empty()) return kFileNotFound;
 
@@ -171,22 +197,8 @@ UINT WinExec(const char* cmdLine, UINT showCmd) {
         for (std::string& w : words)
             argv.push_back(w.data());
         argv.push_back(nullptr);
-        SpawnSetup setup;
-        pid_t pid = 0;
-        if (posix_spawn(&pid, program.c_str(), &setup.actions, &setup.attr, argv.data(), environ) !=
-            0)
-            return kFileNotFound;
-        // Reap the child when it ends, so that a long-running clock collects no zombies.
-        try {
-            std::thread([pid] {
-                int status = 0;
-                while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
-                }
-            }).detach();
-        } catch (...) {
-            // No thread to spare: the program runs all the same.
-        }
-        return kStarted;
+        return mirelo::kernel::StartDetached(program.c_str(), argv.data()) ? kStarted
+                                                                           : kFileNotFound;
     } catch (...) {
         return kFileNotFound;
     }

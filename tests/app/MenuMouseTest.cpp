@@ -140,3 +140,46 @@ TEST_F(ClockFixture, DraggingTheFace) {
     EXPECT_EQ(w.floating, 0);
     EXPECT_EQ(w.centerX, w.GetClientRect().right / 2);
 }
+
+TEST_F(ClockFixture, ShiftKeepsTheSizeWhetherItGoesDownBeforeOrAfterTheButton) {
+    for (const bool shiftFirst : {true, false}) {
+        SCOPED_TRACE(shiftFirst ? "Shift, then the button" : "the button, then Shift");
+        WriteFile("mirelo.ini", "");
+        TClockWindow& w = Start();
+        const RECT c = w.GetClientRect();
+        const int cx = c.right / 2, cy = c.bottom / 2, radius = w.radius;
+        ASSERT_GT(radius, 18);
+
+        if (shiftFirst) w.SendMessage(WM_KEYDOWN, VK_SHIFT, 1);
+        w.SendMessage(WM_LBUTTONDOWN, MK_LBUTTON | (shiftFirst ? MK_SHIFT : 0), At(cx, cy));
+        EXPECT_EQ(w.tracking, 1);
+        EXPECT_TRUE(Peer().captured);
+        if (!shiftFirst) w.SendMessage(WM_KEYDOWN, VK_SHIFT, 1);
+
+        // Towards the left edge: 18 pixels from it the face would leave the client area.
+        w.SendMessage(WM_MOUSEMOVE, MK_LBUTTON | MK_SHIFT, At(cx - 10, cy));
+        EXPECT_EQ(w.radius, radius);
+        w.SendMessage(WM_MOUSEMOVE, MK_LBUTTON | MK_SHIFT, At(18, cy));
+        EXPECT_EQ(w.radius, radius);
+        EXPECT_TRUE(Peer().cursorClipped);
+        w.SendMessage(WM_LBUTTONUP, MK_SHIFT, At(18, cy));
+        w.SendMessage(WM_KEYUP, VK_SHIFT, 1);
+        EXPECT_FALSE(Peer().cursorClipped);
+        EXPECT_EQ(w.radius, radius);
+        EXPECT_EQ(w.floating, 1);
+        Close();
+    }
+}
+
+TEST_F(ClockFixture, ShiftHeldOnlyAtTheReleaseKeepsTheSizeFromThenOn) {
+    TClockWindow& w = Start();
+    const RECT c = w.GetClientRect();
+    w.SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, At(c.right / 2, c.bottom / 2));
+    w.SendMessage(WM_MOUSEMOVE, MK_LBUTTON, At(c.right / 2 - 30, c.bottom / 2));
+    const int radius = w.radius;
+    w.SendMessage(WM_LBUTTONUP, MK_SHIFT, At(c.right / 2 - 30, c.bottom / 2));
+    EXPECT_EQ(w.floating, 1);
+    w.centerX = std::int16_t(w.centerX + 10);
+    w.UpdateFaceGeometry();
+    EXPECT_EQ(w.radius, radius);
+}

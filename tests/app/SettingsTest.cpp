@@ -127,6 +127,37 @@ TEST_F(ClockFixture, EverySettingSurvivesARestart) {
     EXPECT_EQ(SavedEntries(), after); // a second round changes nothing
 }
 
+TEST_F(ClockFixture, ASavedPlacementIsUsedFromTheScreensTopLeftCorner) {
+    const RECT unplaced = [&] {
+        Start();
+        const RECT r = Peer().rect;
+        Close();
+        return r;
+    }();
+    ASSERT_NE(unplaced.left, 0);
+    struct Case {
+        const char* keys;
+        RECT expected; // {} for the place the window has without a placement
+    };
+    const Case cases[] = {
+        {"nLeft=0\nnTop=0\nnWidth=300\nnHeight=200\n", {0, 0, 300, 200}},
+        {"nLeft=0\nnTop=40\nnWidth=300\nnHeight=200\n", {0, 40, 300, 240}},
+        {"nLeft=40\nnTop=0\nnWidth=300\nnHeight=200\n", {40, 0, 340, 200}},
+        {"nLeft=-1\nnTop=0\nnWidth=300\nnHeight=200\n", {}},
+        {"nLeft=-20\nnTop=40\nnWidth=300\nnHeight=200\n", {}},
+        {"nLeft=40\nnTop=-1\nnWidth=300\nnHeight=200\n", {}},
+        {"nLeft=0\nnTop=0\nnWidth=0\nnHeight=200\n", {}},
+        {"nLeft=0\nnTop=0\nnWidth=300\n", {}},
+    };
+    for (const Case& c : cases) {
+        WriteFile("mirelo.ini", std::string("[Window]\n") + c.keys);
+        Start();
+        const RECT expected = c.expected == RECT{} ? unplaced : c.expected;
+        EXPECT_EQ(Peer().rect, expected) << c.keys;
+        Close();
+    }
+}
+
 TEST_F(ClockFixture, HandEditedFlagsCountAsSetAndNegativeNumbersReadAsNegative) {
     WriteFile("mirelo.ini", "[Options]\nDigital=7\nNoFrame=-3\nRadius=-40\n[Window]\nnLeft=-20\n"
                             "nTop=50\nnWidth=300\nnHeight=300\n");

@@ -2,6 +2,7 @@
 
 #include "platform/kernel/Directory.h"
 #include "platform/kernel/Exec.h"
+#include "platform/kernel/Restart.h"
 
 #include <chrono>
 #include <csignal>
@@ -25,7 +26,7 @@ bool WaitFor(const std::function<bool()>& done) {
 
 } // namespace
 
-// Started again by the restart test below, this executable leaves the marker it is given and
+// Started again by the copy test below, this executable leaves the marker it is given and
 // ends before any test runs.
 [[maybe_unused]] const bool startedAsCopy = [] {
     const char* marker = std::getenv("MIRELO_EXEC_MARKER");
@@ -132,11 +133,21 @@ TEST_F(Exec, MissingProgramsAreReportedAsNotFound) {
     EXPECT_EQ(WinExec(nullptr, 1), 2u);
 }
 
-TEST_F(Exec, RestartStartsThisProgramAfterSavingPendingSettings) {
+TEST_F(Exec, ThisProgramWithArgumentsStartsACopyAfterSavingPendingSettings) {
     EXPECT_TRUE(Put("Options", "NoFrame", "1"));
     std::string marker = root_ + "/marker";
     setenv("MIRELO_EXEC_MARKER", marker.c_str(), 1);
-    EXPECT_EQ(WinExec("mirelo", 1), 33u);
+    EXPECT_EQ(WinExec("mirelo copy", 1), 33u);
     EXPECT_EQ(ReadFile(), "[Options]\nNoFrame=1\n"); // on disk before the new copy reads it
     EXPECT_TRUE(WaitFor([&] { return fs::exists(marker) && fs::file_size(marker) > 0; }));
+    EXPECT_FALSE(mirelo::kernel::RestartAsked());
+}
+
+// The frame switch's bare "mirelo": this program again, in place, once its window is gone
+// (RestartTest); the settings are on disk at once.
+TEST_F(Exec, ThisProgramAloneAsksForARestartAfterSavingPendingSettings) {
+    EXPECT_TRUE(Put("Options", "NoFrame", "1"));
+    EXPECT_EQ(WinExec("mirelo", 1), 33u);
+    EXPECT_EQ(ReadFile(), "[Options]\nNoFrame=1\n");
+    EXPECT_TRUE(mirelo::kernel::RestartAsked());
 }
