@@ -12,7 +12,6 @@
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
-#include <regex>
 #include <sstream>
 #include <string>
 #include <sys/wait.h>
@@ -64,21 +63,27 @@ std::vector<PangoGlyph> PangoLine(const std::string& family, const std::string& 
     std::remove(png.c_str());
     rmdir(dir);
 
+    // Each glyph is an object of its own: "glyph", "width" and, when not 0, the offsets.
     const std::string s = all.str();
-    const std::regex glyph(
-        R"re("glyph" : (\d+),\s*"width" : (-?\d+)((?:,\s*"[a-z-]+" : [^,}\s]+)*))re");
-    const std::regex xOffset(R"re("x-offset" : (-?\d+))re"), yOffset(R"re("y-offset" : (-?\d+))re");
+    auto field = [&](std::size_t from, std::size_t end, const char* name, long& value) {
+        const std::string key = std::string("\"") + name + "\" : ";
+        const std::size_t at = s.find(key, from);
+        if (at == std::string::npos || at > end) return false;
+        value = std::strtol(s.c_str() + at + key.size(), nullptr, 10);
+        return true;
+    };
     std::vector<PangoGlyph> line;
     long pen = 0;
-    for (auto it = std::sregex_iterator(s.begin(), s.end(), glyph); it != std::sregex_iterator();
-         ++it) {
-        const std::string rest = (*it)[3];
-        std::smatch m;
-        PangoGlyph g{unsigned(std::stoul((*it)[1])), pen, 0};
-        if (std::regex_search(rest, m, xOffset)) g.x += std::stol(m[1]);
-        if (std::regex_search(rest, m, yOffset)) g.y = std::stol(m[1]);
-        line.push_back(g);
-        pen += std::stol((*it)[2]);
+    for (std::size_t at = s.find("\"glyph\" : "); at != std::string::npos;
+         at = s.find("\"glyph\" : ", at + 1)) {
+        const std::size_t end = s.find('}', at);
+        long index = 0, width = 0, x = 0, y = 0;
+        field(at, end, "glyph", index);
+        field(at, end, "width", width);
+        field(at, end, "x-offset", x);
+        field(at, end, "y-offset", y);
+        line.push_back({unsigned(index), pen + x, y});
+        pen += width;
     }
     return line;
 }
