@@ -6,6 +6,7 @@
 #include "sound/RingLog.h"
 #include "sound/SoundEvent.h"
 #include "timefmt/ClockTime.h"
+#include "timefmt/SystemTime.h"
 #include "timefmt/Title.h"
 #include "visual/VisualSettings.h"
 
@@ -14,7 +15,6 @@
 #include <memory>
 #include <string>
 
-class TSystem_time;
 class TIcon;
 class TBitmap;
 class TMemoryDC;
@@ -138,11 +138,11 @@ class TClockWindow : public TFrameWindow {
     std::unique_ptr<TPen> secondPen;
     RECT fitRect{};
     RECT lastClientRect{};
-    char timeText[50] = {};
-    char dateText[50] = {};
+    char timeText[TSystem_time::TimeTextSize] = {}; // whole, whatever the locale's texts
+    char dateText[TSystem_time::DateTextSize] = {};
     char fileTitle[FileTitleSize] = {};
     char filePath[PATH_MAX] = {}; // the picture file's whole path; emptied with fileTitle
-    std::string soundFolder; // where the sound list was left; empty until it has been anywhere
+    std::string soundFolder;      // where the sound list was left; empty until it has been anywhere
     RECT faceRect{};
     std::int16_t tracking = 0;
     TVisualSettings visual;

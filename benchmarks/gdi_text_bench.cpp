@@ -76,11 +76,27 @@ std::string Afternoon(int second) {
     return text;
 }
 
+// A designator that must be shaped: a reph and conjuncts, from the face fontconfig names.
+std::string MorningInHindi(int second) {
+    char text[48];
+    std::snprintf(text, sizeof text, "10:25:%02d पूर्वाह्न", second);
+    return text;
+}
+
+// Joined letters read right to left, after the digits in the line.
+std::string MorningInArabic(int second) {
+    char text[48];
+    std::snprintf(text, sizeof text, "10:25:%02d صباحًا", second);
+    return text;
+}
+
 void BM_DigitalRepaint(benchmark::State& state, TextOfSecond textOf) {
     RepaintEverySecond(state, textOf, ClockFont(textOf(0).c_str()));
 }
 BENCHMARK_CAPTURE(BM_DigitalRepaint, own_face, Morning)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_DigitalRepaint, fallback_face, Afternoon)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_DigitalRepaint, devanagari, MorningInHindi)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_DigitalRepaint, arabic, MorningInArabic)->Unit(benchmark::kMillisecond);
 
 // The same glyphs either way: a time in ideographs, at one em and the face's own width, drawn
 // from a face that holds them or through the fallback of one that does not. What differs is

@@ -2,12 +2,12 @@
 
 #include "FontMatch.h"
 #include "FontRaster.h"
+#include "RecentlyUsed.h"
 #include "Rects.h"
 
 #include <algorithm>
 #include <atomic>
 #include <cstring>
-#include <list>
 #include <tuple>
 
 namespace mirelo::gdi {
@@ -39,27 +39,6 @@ struct FontKey {
     std::int16_t width;
     FaceStyle style;
     friend bool operator==(const FontKey&, const FontKey&) = default;
-};
-
-template <typename Key, typename Value> class RecentlyUsed {
-  public:
-    explicit RecentlyUsed(std::size_t capacity) : capacity_(capacity) {}
-    Value* find(const Key& key) {
-        auto it = std::find_if(entries_.begin(), entries_.end(),
-                               [&](const auto& e) { return e.first == key; });
-        if (it == entries_.end()) return nullptr;
-        entries_.splice(entries_.begin(), entries_, it);
-        return &entries_.front().second;
-    }
-    Value& add(Key key, Value value) {
-        entries_.emplace_front(std::move(key), std::move(value));
-        if (entries_.size() > capacity_) entries_.pop_back();
-        return entries_.front().second;
-    }
-
-  private:
-    std::size_t capacity_;
-    std::list<std::pair<Key, Value>> entries_;
 };
 
 MatchKey KeyOf(const LOGFONT& lf) {

@@ -1,6 +1,7 @@
 // A font made from a LOGFONT: the face found through fontconfig, sized and scaled with FreeType,
-// and the antialiased coverage of a line of text in it; a character the face lacks comes from
-// the face fontconfig names for it. Device contexts blend the coverage.
+// and the antialiased coverage of a line of text in it, shaped by HarfBuzz and in bidirectional
+// order; a character the face lacks comes from the face fontconfig names for it. Device
+// contexts blend the coverage.
 #pragma once
 
 #include "LogFont.h"
@@ -39,10 +40,31 @@ struct GlyphRun {
     std::vector<std::uint8_t> coverage;
 };
 
+// A glyph of one of a font's faces: what a shaped line is made of, and what a stamp of it
+// names to find it again. The font's own face is face 0; the faces it falls back on follow.
+using GlyphId = std::uint32_t;
+constexpr GlyphId MakeGlyphId(unsigned face, std::uint32_t index) {
+    return (GlyphId(face) << 16) | (index & 0xFFFF);
+}
+constexpr unsigned FaceOf(GlyphId id) {
+    return id >> 16;
+}
+constexpr std::uint32_t IndexOf(GlyphId id) {
+    return id & 0xFFFF;
+}
+
+// A glyph of a shaped line with the place of its origin, relative to the pen position at the
+// line's start on the baseline, in whole pixels, y growing down.
+struct LaidGlyph {
+    GlyphId glyph = 0;
+    int x = 0;
+    int y = 0;
+};
+
 // One glyph of a line with ink: its coverage, rows `width` bytes apart, with the top-left at
 // (x, y) relative to the pen position at the line's start on the baseline, y growing down.
 struct PlacedGlyph {
-    char32_t character = 0;
+    GlyphId glyph = 0;
     int x = 0;
     int y = 0;
     int width = 0;
@@ -64,12 +86,14 @@ class FontFace {
     // The coverage of the text as one mask, from its layout; the reference stays valid until
     // the next render on this face, which other fonts of the same request share.
     const GlyphRun& render(std::string_view utf8) const;
-    // The glyphs of the text that have ink, in order, and the line's advance; the coverage
-    // stays valid until the next call on this face.
+    // The text shaped: all its glyphs, from left to right, and the line's advance.
+    virtual int shape(std::string_view utf8, std::vector<LaidGlyph>& glyphs) const = 0;
+    // The glyphs of the text that have ink, shaped and in the order they stand from left to
+    // right, and the line's advance; the coverage stays valid until the next call on this face.
     virtual int layout(std::string_view utf8, std::vector<PlacedGlyph>& glyphs) const = 0;
-    // One character's glyph with the pen at (0, 0); false when it has no ink. The coverage
-    // stays valid as layout's does.
-    virtual bool glyphOf(char32_t c, PlacedGlyph& glyph) const = 0;
+    // A glyph of layout's with the pen at (0, 0); false when it has no ink. The coverage stays
+    // valid as layout's does.
+    virtual bool glyphOf(GlyphId id, PlacedGlyph& glyph) const = 0;
 
     // A number no other face of the process has had: what this face drew can be known again.
     std::uint64_t id() const { return id_; }

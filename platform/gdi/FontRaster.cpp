@@ -1,13 +1,14 @@
 #include "FontRaster.h"
 
-#include <ft2build.h>
-#include FT_FREETYPE_H
-#include FT_SIZES_H
-#include FT_SYNTHESIS_H
+#include "LoadedFace.h"
+#include "RecentlyUsed.h"
+#include "SizedFace.h"
+#include "TextRuns.h"
+
 #include FT_TRUETYPE_TABLES_H
+#include <hb-ft.h>
 
 #include <algorithm>
-#include <cmath>
 #include <map>
 #include <string_view>
 #include <unordered_map>
@@ -15,40 +16,21 @@
 
 namespace mirelo::gdi {
 
-class FreeTypeLibrary {
-  public:
-    FreeTypeLibrary() {
-        if (FT_Init_FreeType(&library_) != 0) library_ = nullptr;
-    }
-    ~FreeTypeLibrary() {
-        if (library_) FT_Done_FreeType(library_);
-    }
-    FreeTypeLibrary(const FreeTypeLibrary&) = delete;
-    FreeTypeLibrary& operator=(const FreeTypeLibrary&) = delete;
-    FT_Library get() const { return library_; }
+FreeTypeLibrary::FreeTypeLibrary() {
+    if (FT_Init_FreeType(&library_) != 0) library_ = nullptr;
+}
 
-  private:
-    FT_Library library_ = nullptr;
-};
+FreeTypeLibrary::~FreeTypeLibrary() {
+    if (library_) FT_Done_FreeType(library_);
+}
 
-class LoadedFace {
-  public:
-    LoadedFace(std::shared_ptr<FreeTypeLibrary> library, FT_Face face)
-        : library_(std::move(library)), face_(face) {}
-    ~LoadedFace() { FT_Done_Face(face_); }
-    LoadedFace(const LoadedFace&) = delete;
-    LoadedFace& operator=(const LoadedFace&) = delete;
+LoadedFace::LoadedFace(std::shared_ptr<FreeTypeLibrary> library, FT_Face face)
+    : library_(std::move(library)), face_(face), shapingFace_(hb_ft_face_create_referenced(face)) {}
 
-    FT_Face face() const { return face_; }
-    FaceUnits units;
-    int weight = FW_NORMAL;
-    bool italic = false;
-    std::string family;
-
-  private:
-    std::shared_ptr<FreeTypeLibrary> library_; // outlives the face
-    FT_Face face_;
-};
+LoadedFace::~LoadedFace() {
+    hb_face_destroy(shapingFace_);
+    FT_Done_Face(face_);
+}
 
 namespace {
 
@@ -115,110 +97,21 @@ void ReadUnits(LoadedFace& loaded) {
     loaded.italic = face->style_flags & FT_STYLE_FLAG_ITALIC;
 }
 
-// Code points of UTF-8 text; a byte that starts no valid sequence stands for itself as U+FFFD.
-std::vector<char32_t> Decode(std::string_view s) {
-    std::vector<char32_t> out;
-    out.reserve(s.size());
-    for (std::size_t i = 0; i < s.size();) {
-        auto b = static_cast<unsigned char>(s[i]);
-        int length = b < 0x80 ? 1 : (b >> 5) == 6 ? 2 : (b >> 4) == 14 ? 3 : (b >> 3) == 30 ? 4 : 0;
-        char32_t c = length == 1 ? b : length == 2 ? b & 0x1F : length == 3 ? b & 0x0F : b & 0x07;
-        bool valid = length > 0 && i + length <= s.size();
-        for (int k = 1; valid && k < length; ++k) {
-            auto next = static_cast<unsigned char>(s[i + k]);
-            valid = (next & 0xC0) == 0x80;
-            c = (c << 6) | (next & 0x3F);
-        }
-        constexpr char32_t kMin[] = {0, 0, 0x80, 0x800, 0x10000};
-        valid = valid && c >= kMin[length] && c <= 0x10FFFF && (c < 0xD800 || c > 0xDFFF);
-        out.push_back(valid ? c : 0xFFFD);
-        i += valid ? length : 1;
-    }
-    return out;
-}
-
-struct Glyph {
-    int left = 0; // ink box relative to the pen at the baseline, y down
-    int top = 0;
-    int width = 0;
-    int rows = 0;
-    int advance = 0;
-    std::vector<std::uint8_t> coverage;
-};
-
-// A bigger cache than this holds more than the few strings the clock draws.
-constexpr std::size_t kGlyphCacheBytes = 64u << 20;
-
-// One face at the font's em: its own size object and the transform that keeps the em exact.
-class SizedFace {
-  public:
-    SizedFace(std::shared_ptr<LoadedFace> face, double emX, double emY, FaceStyle style)
-        : face_(std::move(face)), style_(style) {
-        FT_Face f = face_->face();
-        if (FT_New_Size(f, &size_) != 0) size_ = nullptr;
-        if (size_ && FT_Activate_Size(size_) == 0 &&
-            FT_Set_Char_Size(f, FT_F26Dot6(std::lround(emX * 64)),
-                             FT_F26Dot6(std::lround(emY * 64)), 72, 72) == 0) {
-            // TrueType may round the em to whole pixels; the transform restores the size asked.
-            double roundedX = double(f->size->metrics.x_scale) * f->units_per_EM / 65536 / 64;
-            double roundedY = double(f->size->metrics.y_scale) * f->units_per_EM / 65536 / 64;
-            double sx = roundedX > 0 ? emX / roundedX : 1;
-            double sy = roundedY > 0 ? emY / roundedY : 1;
-            constexpr double kShear = 0.2126; // the slant FreeType uses for oblique faces
-            matrix_.xx = FT_Fixed(std::lround(sx * 65536));
-            matrix_.xy = style.oblique ? FT_Fixed(std::lround(kShear * sy * 65536)) : 0;
-            matrix_.yx = 0;
-            matrix_.yy = FT_Fixed(std::lround(sy * 65536));
-        }
-    }
-    ~SizedFace() {
-        if (size_) FT_Done_Size(size_);
-    }
-    SizedFace(const SizedFace&) = delete;
-    SizedFace& operator=(const SizedFace&) = delete;
-
-    const LoadedFace& loaded() const { return *face_; }
-    FT_UInt index(char32_t c) const { return FT_Get_Char_Index(face_->face(), c); }
-
-    void rasterise(FT_UInt index, Glyph& g) const {
-        FT_Face f = face_->face();
-        if (!size_ || FT_Activate_Size(size_) != 0) return;
-        FT_Matrix matrix = matrix_;
-        FT_Set_Transform(f, &matrix, nullptr);
-        bool loaded = FT_Load_Glyph(f, index, FT_LOAD_TARGET_LIGHT | FT_LOAD_NO_BITMAP) == 0;
-        FT_Set_Transform(f, nullptr, nullptr);
-        if (!loaded) return;
-        FT_GlyphSlot slot = f->glyph;
-        if (style_.embolden) FT_GlyphSlot_Embolden(slot);
-        g.advance = int((slot->advance.x + 32) >> 6);
-        if (FT_Render_Glyph(slot, FT_RENDER_MODE_NORMAL) != 0) return;
-        const FT_Bitmap& bm = slot->bitmap;
-        if (bm.pixel_mode != FT_PIXEL_MODE_GRAY || bm.width == 0 || bm.rows == 0) return;
-        g.left = slot->bitmap_left;
-        g.top = slot->bitmap_top;
-        g.width = int(bm.width);
-        g.rows = int(bm.rows);
-        g.coverage.resize(std::size_t(g.width) * g.rows);
-        for (int y = 0; y < g.rows; ++y) {
-            const unsigned char* src = bm.pitch >= 0
-                                           ? bm.buffer + std::ptrdiff_t(y) * bm.pitch
-                                           : bm.buffer + std::ptrdiff_t(g.rows - 1 - y) * -bm.pitch;
-            std::copy(src, src + g.width, g.coverage.begin() + std::ptrdiff_t(y) * g.width);
-        }
-    }
-
-  private:
-    std::shared_ptr<LoadedFace> face_;
-    FaceStyle style_;
-    FT_Size size_ = nullptr;
-    FT_Matrix matrix_{0x10000, 0, 0, 0x10000};
-};
-
 // Controls and format characters have no ink to look for elsewhere.
 bool MayFallBack(char32_t c) {
     return c >= 0x20 && (c < 0x7F || c > 0x9F) && (c < 0x200B || c > 0x200F) &&
            (c < 0x2028 || c > 0x202E) && (c < 0x2060 || c > 0x206F) && c != 0xFEFF;
 }
+
+// A bigger cache than this holds more than the few strings the clock draws.
+constexpr std::size_t kGlyphCacheBytes = 64u << 20;
+// The text of the last few paints: the clock draws the same time again at each exposure.
+constexpr std::size_t kKeptLines = 16;
+
+struct ShapedLine {
+    std::vector<LaidGlyph> glyphs;
+    int advance = 0;
+};
 
 class FreeTypeFont final : public FontFace {
   public:
@@ -236,77 +129,109 @@ class FreeTypeFont final : public FontFace {
 
     SIZE extent(std::string_view utf8) const override {
         trimCache();
-        int width = 0;
-        for (char32_t c : Decode(utf8))
-            width += glyph(c).advance;
-        return {width, metrics_.height};
+        return {shaped(utf8).advance, metrics_.height};
+    }
+
+    int shape(std::string_view utf8, std::vector<LaidGlyph>& glyphs) const override {
+        trimCache();
+        const ShapedLine& line = shaped(utf8);
+        glyphs = line.glyphs;
+        return line.advance;
     }
 
     int layout(std::string_view utf8, std::vector<PlacedGlyph>& glyphs) const override {
         glyphs.clear();
         trimCache();
-        int pen = 0;
-        for (char32_t c : Decode(utf8)) {
-            const Glyph& g = glyph(c);
-            if (g.width > 0 && g.rows > 0) glyphs.push_back(placed(c, g, pen));
-            pen += g.advance;
+        const ShapedLine& line = shaped(utf8);
+        for (const LaidGlyph& laid : line.glyphs) {
+            const Glyph& g = glyph(laid.glyph);
+            if (g.width > 0 && g.rows > 0) glyphs.push_back(placed(g, laid));
         }
-        return pen;
+        return line.advance;
     }
 
-    bool glyphOf(char32_t c, PlacedGlyph& out) const override {
-        const Glyph& g = glyph(c);
+    bool glyphOf(GlyphId id, PlacedGlyph& out) const override {
+        if (FaceOf(id) >= faces_.size()) return false;
+        const Glyph& g = glyph(id);
         if (g.width <= 0 || g.rows <= 0) return false;
-        out = placed(c, g, 0);
+        out = placed(g, {id, 0, 0});
         return true;
     }
 
   private:
-    static PlacedGlyph placed(char32_t c, const Glyph& g, int pen) {
-        return {c, pen + g.left, -g.top, g.width, g.rows, g.coverage.data()};
+    static PlacedGlyph placed(const Glyph& g, const LaidGlyph& laid) {
+        return {laid.glyph, laid.x + g.left, laid.y - g.top, g.width, g.rows, g.coverage.data()};
     }
+
+    const Glyph& glyph(GlyphId id) const { return faces_[FaceOf(id)]->glyph(IndexOf(id)); }
 
     // Only between lines, so that the glyphs of one line stay where they are while it is laid.
     void trimCache() const {
-        if (cacheBytes_ <= kGlyphCacheBytes) return;
-        glyphs_.clear();
-        cacheBytes_ = 0;
-    }
-
-    const Glyph& glyph(char32_t c) const {
-        auto found = glyphs_.find(c);
-        if (found != glyphs_.end()) return found->second;
-        const SizedFace* face = faces_.front().get();
-        FT_UInt index = face->index(c);
-        if (index == 0 && MayFallBack(c))
-            if (const SizedFace* other = fallbackFor(c)) {
-                face = other;
-                index = other->index(c);
-            }
-        Glyph g;
-        face->rasterise(index, g);
-        cacheBytes_ += g.coverage.size() + sizeof(Glyph);
-        return glyphs_.emplace(c, std::move(g)).first->second;
-    }
-
-    // The face that holds c, sized like the font's own; null when there is none.
-    const SizedFace* fallbackFor(char32_t c) const {
-        if (!fallback_) return nullptr;
-        Fallback found = fallback_(c);
-        if (!found.face || found.face.get() == &faces_.front()->loaded()) return nullptr;
+        std::size_t bytes = 0;
         for (const auto& face : faces_)
-            if (&face->loaded() == found.face.get()) return face.get();
+            bytes += face->glyphBytes();
+        if (bytes <= kGlyphCacheBytes) return;
+        for (const auto& face : faces_)
+            face->clearGlyphs();
+    }
+
+    const ShapedLine& shaped(std::string_view utf8) const {
+        if (const ShapedLine* line = lines_.find(utf8)) return *line;
+        return lines_.add(std::string(utf8), shapeLine(utf8));
+    }
+
+    ShapedLine shapeLine(std::string_view utf8) const {
+        const std::vector<char32_t> text = DecodeUtf8(utf8);
+        std::vector<std::uint16_t> faces(text.size());
+        for (std::size_t i = 0; i < text.size(); ++i)
+            faces[i] = faceFor(text[i], i > 0 ? faces[i - 1] : 0);
+        const std::vector<std::uint32_t> codes(text.begin(), text.end());
+        ShapedLine line;
+        for (const TextRun& run : VisualRuns(text, faces))
+            faces_[run.face]->shape(codes, run, run.face, line.glyphs, line.advance);
+        return line;
+    }
+
+    // The face a character is drawn from: the font's own when it has the character, else the
+    // face before it while that face has it, so that a word stays in one face; marks and
+    // joiners stay with the character they belong to.
+    std::uint16_t faceFor(char32_t c, std::uint16_t before) const {
+        std::uint16_t face = faceOf(c);
+        if (face == before) return face;
+        const bool beforeHasIt = faces_[before]->index(c) != 0;
+        if (JoinsPrevious(c) ? beforeHasIt || !MayFallBack(c)
+                             : before != 0 && face != 0 && beforeHasIt)
+            return before;
+        return face;
+    }
+
+    std::uint16_t faceOf(char32_t c) const {
+        auto found = faceOf_.find(c);
+        if (found != faceOf_.end()) return found->second;
+        std::uint16_t face = 0;
+        if (faces_.front()->index(c) == 0 && MayFallBack(c)) face = fallbackFor(c);
+        return faceOf_.emplace(c, face).first->second;
+    }
+
+    // The face that holds c, sized like the font's own; 0, the font's own, when none does.
+    std::uint16_t fallbackFor(char32_t c) const {
+        if (!fallback_) return 0;
+        Fallback found = fallback_(c);
+        if (!found.face || found.face.get() == &faces_.front()->loaded()) return 0;
+        for (std::size_t i = 0; i < faces_.size(); ++i)
+            if (&faces_[i]->loaded() == found.face.get()) return std::uint16_t(i);
+        if (faces_.size() > 0xFFFF) return 0;
         faces_.push_back(
             std::make_unique<SizedFace>(std::move(found.face), emX_, emY_, found.style));
-        return faces_.back().get();
+        return std::uint16_t(faces_.size() - 1);
     }
 
     double emX_, emY_;
     FallbackFinder fallback_;
     FontMetrics metrics_;
     mutable std::vector<std::unique_ptr<SizedFace>> faces_; // the font's own face first
-    mutable std::unordered_map<char32_t, Glyph> glyphs_;
-    mutable std::size_t cacheBytes_ = 0;
+    mutable std::unordered_map<char32_t, std::uint16_t> faceOf_;
+    mutable RecentlyUsed<std::string, ShapedLine> lines_{kKeptLines};
 };
 
 class EmptyFont final : public FontFace {
@@ -318,13 +243,17 @@ class EmptyFont final : public FontFace {
     }
     const FontMetrics& metrics() const override { return metrics_; }
     SIZE extent(std::string_view utf8) const override {
-        return {int(Decode(utf8).size()) * metrics_.aveCharWidth, metrics_.height};
+        return {int(DecodeUtf8(utf8).size()) * metrics_.aveCharWidth, metrics_.height};
+    }
+    int shape(std::string_view utf8, std::vector<LaidGlyph>& glyphs) const override {
+        glyphs.clear();
+        return extent(utf8).cx;
     }
     int layout(std::string_view utf8, std::vector<PlacedGlyph>& glyphs) const override {
         glyphs.clear();
         return extent(utf8).cx;
     }
-    bool glyphOf(char32_t, PlacedGlyph&) const override { return false; }
+    bool glyphOf(GlyphId, PlacedGlyph&) const override { return false; }
 
   private:
     FontMetrics metrics_;

@@ -1,5 +1,5 @@
-// FreeType underneath FontFace: loaded faces shared by every size of them, and one sized face
-// with its glyph cache.
+// FreeType underneath FontFace: loaded faces shared by every size of them, and the font of one
+// size that shapes lines with HarfBuzz from its own face and the faces it falls back on.
 #pragma once
 
 #include "FontFace.h"

@@ -93,7 +93,7 @@ class Surface {
     // colour at a place), so that drawn again over the same copy it leaves the same pixels.
     struct Stamp {
         std::uint64_t maker = 0; // e.g. the font's number
-        std::uint64_t what = 0;  // e.g. the character and the colour
+        std::uint64_t what = 0;  // e.g. the glyph and the colour
         POINT at{};              // where the drawing is anchored
         RECT box{};              // the pixels it may have changed, on the surface
         bool operator==(const Stamp&) const = default;

@@ -145,9 +145,9 @@ RECT Replace(Surface& surface, const PlacedGlyph& g, POINT at, const RECT& box, 
     return changed;
 }
 
-// What a glyph stamp holds besides its face and place: the character and the ink.
-std::uint64_t WhatOf(char32_t c, std::uint32_t ink) {
-    return (std::uint64_t(c) << 32) | ink;
+// What a glyph stamp holds besides its face and place: the glyph and the ink.
+std::uint64_t WhatOf(GlyphId glyph, std::uint32_t ink) {
+    return (std::uint64_t(glyph) << 32) | ink;
 }
 
 // What the last paint left under a glyph about to be drawn: glyphs of this face in this ink,
@@ -158,7 +158,7 @@ std::vector<Drawn> TakeOwed(Surface& surface, const FontFace& face, std::uint32_
     surface.takeOwed(box, [&](const Surface::Stamp& o) {
         Drawn d{{}, o.at, o.box};
         if (o.maker != face.id() || std::uint32_t(o.what) != ink ||
-            !face.glyphOf(char32_t(o.what >> 32), d.glyph))
+            !face.glyphOf(GlyphId(o.what >> 32), d.glyph))
             return false;
         old.push_back(d);
         return true;
@@ -237,7 +237,7 @@ BOOL TextOut(HDC hdc, int x, int y, const char* text, int count) {
         for (const PlacedGlyph& g : glyphs) {
             const RECT box = Intersection(BoxOf(g, left, baseline), visible);
             stamps.push_back(
-                {face->id(), WhatOf(g.character, pixel), {left + g.x, baseline + g.y}, box});
+                {face->id(), WhatOf(g.glyph, pixel), {left + g.x, baseline + g.y}, box});
             standing.push_back(IsEmpty(box) || surface->redrawn(stamps.back()));
         }
         // A glyph that takes the place of another is drawn over it in one pass, writing only

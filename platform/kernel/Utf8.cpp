@@ -1,12 +1,23 @@
 #include "Utf8.h"
 
 #include <cstring>
+#include <fribidi.h>
 
 namespace mirelo::kernel {
 
 namespace {
 bool IsContinuation(unsigned char c) {
     return (c & 0xC0) == 0x80;
+}
+
+// The bytes of the character at u, or 1 for a byte that starts no whole character.
+std::size_t CharacterLength(const unsigned char* u) {
+    const unsigned char lead = u[0];
+    const std::size_t need = lead < 0xC0 ? 1 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
+    std::size_t length = 1;
+    while (length < need && IsContinuation(u[length]))
+        ++length;
+    return length == need ? need : 1;
 }
 } // namespace
 
@@ -30,15 +41,31 @@ std::size_t Utf8PrefixLength(const char* s, std::size_t maxBytes) {
 std::size_t Utf8CharacterPrefix(const char* s, std::size_t maxCharacters) {
     const auto* u = reinterpret_cast<const unsigned char*>(s);
     std::size_t n = 0;
-    for (std::size_t count = 0; count < maxCharacters && u[n] != '\0'; ++count) {
-        const unsigned char lead = u[n];
-        const std::size_t need = lead < 0xC0 ? 1 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
-        std::size_t length = 1;
-        while (length < need && IsContinuation(u[n + length]))
-            ++length;
-        n += length == need ? need : 1;
-    }
+    for (std::size_t count = 0; count < maxCharacters && u[n] != '\0'; ++count)
+        n += CharacterLength(u + n);
     return n;
+}
+
+std::size_t Utf8CharacterCount(const char* s, std::size_t bytes) {
+    const auto* u = reinterpret_cast<const unsigned char*>(s);
+    std::size_t count = 0;
+    for (std::size_t n = 0; n < bytes && u[n] != '\0'; n += CharacterLength(u + n))
+        ++count;
+    return count;
+}
+
+bool HoldsRightToLeft(const char* text) {
+    const auto* u = reinterpret_cast<const unsigned char*>(text);
+    for (std::size_t i = 0; u[i] != '\0';) {
+        const std::size_t length = CharacterLength(u + i);
+        FriBidiChar c = length == 1 ? u[i] : u[i] & (0x7F >> length);
+        for (std::size_t k = 1; k < length; ++k)
+            c = (c << 6) | (u[i + k] & 0x3F);
+        const FriBidiCharType type = fribidi_get_bidi_type(c);
+        if (FRIBIDI_IS_RTL(type) || FRIBIDI_IS_ARABIC(type)) return true;
+        i += length;
+    }
+    return false;
 }
 
 std::string DropInvalidUtf8(std::string_view text) {

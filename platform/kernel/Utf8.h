@@ -15,6 +15,14 @@ std::size_t Utf8PrefixLength(const char* s, std::size_t maxBytes);
 // when it has fewer. A byte that starts no whole character counts as one.
 std::size_t Utf8CharacterPrefix(const char* s, std::size_t maxCharacters);
 
+// The number of characters in the first `bytes` bytes of s, counted as Utf8CharacterPrefix
+// counts them.
+std::size_t Utf8CharacterCount(const char* s, std::size_t bytes);
+
+// True when the text holds a letter written right to left (Hebrew, Arabic, ...) or a mark
+// that asks for that direction.
+bool HoldsRightToLeft(const char* text);
+
 // The text without the bytes that start no valid character (overlong forms, surrogates and code
 // points past U+10FFFF included).
 std::string DropInvalidUtf8(std::string_view text);

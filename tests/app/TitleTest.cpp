@@ -1,5 +1,7 @@
 #include "ClockFixture.h"
 
+#include "platform/kernel/Utf8.h"
+
 #include <cstring>
 
 TEST_F(ClockFixture, TitleShowsThePiecesThatAreSwitchedOn) {
@@ -41,20 +43,19 @@ TEST_F(ClockFixture, LocaleChangeRereadsOnlyForIntl) {
 }
 
 TEST_F(ClockFixture, LongTitlesAreCutOnAWholeCharacter) {
-    // Nine-byte designators and separators of two-byte characters make a title over 49 bytes.
-    WriteFile("win.ini", "[intl]\niTime=0\ns2359=\xc3\xa9\xc3\xa9\xc3\xa9\xc3\xa9x\n"
-                         "sTime=\xc3\xa9\xc3\xa9\xc3\xa9\xc3\xa9x\nsDate=\xc3\xa9\xc3\xa9\xc3\xa9"
-                         "\xc3\xa9x\nsShortDate=MM/dd/yyyy\n");
+    // Nine-character designators and separators of two-byte characters make a title over 49
+    // characters.
+    WriteFile(
+        "win.ini",
+        "[intl]\niTime=0\ns2359=\xc3\xa9\xc3\xa9\xc3\xa9\xc3\xa9x\xc3\xa9\xc3\xa9\xc3\xa9\xc3\xa9\n"
+        "sTime=\xc3\xa9\xc3\xa9\xc3\xa9\xc3\xa9x\xc3\xa9\xc3\xa9\xc3\xa9\xc3\xa9\nsDate="
+        "\xc3\xa9\xc3\xa9\xc3\xa9"
+        "\xc3\xa9x\xc3\xa9\xc3\xa9\xc3\xa9\xc3\xa9\nsShortDate=MM/dd/yyyy\n");
     WriteFile("mirelo.ini", "[Visual]\nCaption=\xc3\xa9\xc3\xa9\xc3\xa9\xc3\xa9\xc3\xa9\xc3\xa9"
                             "\xc3\xa9\xc3\xa9\xc3\xa9x\n");
     TClockWindow& w = Start();
     const std::string& title = w.GetWindowText();
-    EXPECT_LE(title.size(), 49u);
+    EXPECT_EQ(mirelo::kernel::Utf8CharacterCount(title.c_str(), title.size()), 49u);
     // No half character at the end.
-    ASSERT_FALSE(title.empty());
-    const unsigned char last = static_cast<unsigned char>(title.back());
-    EXPECT_TRUE(last < 0x80 || (last & 0xC0) == 0x80);
-    if ((last & 0xC0) == 0x80) {
-        EXPECT_GE(title.size(), 2u);
-    }
+    EXPECT_EQ(mirelo::kernel::DropInvalidUtf8(title), title);
 }

@@ -68,8 +68,19 @@ TEST_F(GlibcLocales, ValuesAndTitlesAtOneInTheAfternoonAndThreeAtNight) {
         {"ar_EG",
          {"%Z %I:%M:%S %p", "%Z %I:%M:%S %p", "%d %b, %Y", "\xD5", "\xE5", "ISO-8859-6"},
          {"0", "1", "ص", "م", " ", ":", "dd MM yyyy"},
-         "01:07 م - 22 12 26",
-         "03:04 ص - 22 12 26"},
+         // The time holds Arabic: isolated, so that the date's digits do not join it.
+         "\u2068"
+         "01:07 م"
+         "\u2069 - 22 12 26",
+         "\u2068"
+         "03:04 ص"
+         "\u2069 - 22 12 26"},
+        // Hebrew writes its times in Latin designators and digits: the title is as it was.
+        {"he_IL.UTF-8",
+         {"%H:%M:%S", "%I:%M:%S %P", "%d/%m/%y", "AM", "PM", "UTF-8"},
+         {"1", "1", "", "", "/", ":", "dd/MM/yy"},
+         "13:07 - 22/12/26",
+         "03:04 - 22/12/26"},
         {"el_GR",
          {"%r", "%I:%M:%S %p", "%d/%m/%Y", "\xF0\xEC", "\xEC\xEC", "ISO-8859-7"},
          {"0", "1", "πμ", "μμ", "/", ":", "dd/MM/yyyy"},

@@ -255,13 +255,14 @@ TEST_F(TextTest, BadArgumentsAreRefused) {
 }
 
 // Words the clock's face lacks come from a face that holds them (fonts-wqy-microhei for the
-// ideographs and Hangul, DejaVu for Arabic): ink where the word stands, text centred on its ink,
-// and the face's own characters drawn as they are alone.
+// ideographs and Hangul): ink where the word stands, text centred on its ink, and the face's own
+// characters drawn as they are alone. (Right-to-left words stand before the time: the shaping
+// tests place them.)
 TEST_F(TextTest, CharactersTheFaceLacksComeFromAFaceThatHoldsThem) {
     struct Case {
         const char* word;
         const char* script;
-    } cases[] = {{"午後", "ideographs"}, {"오후", "Hangul"}, {"م", "Arabic"}};
+    } cases[] = {{"午後", "ideographs"}, {"오후", "Hangul"}};
     constexpr int kWidth = 240, kHeight = 60, kCentre = 120;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.script);
