@@ -70,7 +70,9 @@ class QtClipboardTest : public ::testing::Test {
         static char* argv[] = {name, nullptr};
         static QGuiApplication app(argc, argv);
     }
-    void SetUp() override { mirelo::owl::SetClipboardOpener(mirelo::owl::OpenQtClipboard); }
+    void SetUp() override {
+        mirelo::owl::SetClipboardOpener(mirelo::owl::QtClipboardOpener(nullptr, modalDepth_));
+    }
     void TearDown() override {
         CloseClipboard();
         mirelo::owl::SetClipboardOpener(nullptr);
@@ -90,6 +92,8 @@ class QtClipboardTest : public ::testing::Test {
         return formats;
     }
     static const DibImage* Dib() { return static_cast<const DibImage*>(GetClipboardData(CF_DIB)); }
+
+    int modalDepth_ = 0;
 };
 
 } // namespace
