@@ -42,6 +42,19 @@ QString plainImage(const QString& url, std::uint64_t& used) {
     return QLatin1String("data:;base64,") + QString::fromLatin1(bytes.toBase64());
 }
 
+// Whether an image's reference is one of the picture's own parts or a data: image it may have.
+bool imageAllowed(const QXmlStreamAttributes& attributes) {
+    for (const QXmlStreamAttribute& a : attributes) {
+        if (a.name() != u"href") continue;
+        const QString ref = a.value().trimmed().toString();
+        if (ref.startsWith(u'#')) continue;
+        if (!ref.startsWith(u"data:", Qt::CaseInsensitive)) return false;
+        std::uint64_t counted = 0; // counted where it is written
+        if (plainImage(ref, counted).isEmpty()) return false;
+    }
+    return true;
+}
+
 // preserveAspectRatio="none" on the outermost element.
 bool asksToStretch(const QByteArray& svg) {
     QXmlStreamReader xml(svg);
@@ -69,6 +82,11 @@ std::optional<QByteArray> ContainedSvg(const QByteArray& svg) {
     while (!in.atEnd()) {
         switch (in.readNext()) {
         case QXmlStreamReader::StartElement: {
+            // An image that may not be had goes whole.
+            if (in.name() == u"image" && !imageAllowed(in.attributes())) {
+                in.skipCurrentElement();
+                break;
+            }
             writer.writeStartElement(in.qualifiedName().toString());
             for (const QXmlStreamNamespaceDeclaration& ns : in.namespaceDeclarations())
                 writer.writeAttribute(ns.prefix().isEmpty()
