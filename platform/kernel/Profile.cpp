@@ -2,6 +2,7 @@
 
 #include "Ascii.h"
 #include "AtomicFile.h"
+#include "FileLock.h"
 #include "ProfileLookup.h"
 #include "ProfileText.h"
 #include "Utf8.h"
@@ -170,6 +171,9 @@ std::string ResolveLinks(const std::string& path) {
 
 ProfileError lastError;
 
+// How long a save waits for a second program's save of the same file to finish.
+constexpr int kLockWaitMs = 1000;
+
 bool Fail(const std::string& path, int error) {
     lastError = {path, error ? error : EIO};
     return false;
@@ -203,6 +207,10 @@ bool Commit(CachedFile& file) {
     if (Parent(file.path) == SettingsDirectory() && !MakeDirectories(Parent(file.path)))
         return Fail(file.path, errno);
     const std::string target = ResolveLinks(file.path);
+    // From the read to the rename no other save of the file may run, or one of the two merges
+    // would be made over a file the other is about to replace.
+    const FileLock lock(target, kLockWaitMs);
+    if (!lock.held()) return Fail(target, lock.error());
     FileRead now = ReadProfileFile(target);
     if (now.error) return Fail(target, now.error);
     // A file the user made read-only is not replaced.

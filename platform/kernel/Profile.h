@@ -14,7 +14,10 @@
 // time) while no write is pending. A flush reads the file as it is then and writes over it only
 // the keys whose values the run changed since it first read them (or, for keys it never read,
 // since the file was first loaded), and the keys the file lacks; the file's other keys and lines
-// stay, so a hand edit or a second program's save made meanwhile is kept. A file that exists
+// stay, so a hand edit or a second program's save made meanwhile is kept. From that read to the
+// rename a flush holds an exclusive lock on ".<name>.lock" beside the file, so that two programs
+// saving at once both keep their changes; one that cannot have it within a second fails
+// (EWOULDBLOCK) and keeps its writes. A file that exists
 // but cannot be read (no permission, a directory, a FIFO) reads as empty and is never replaced,
 // nor is one the user made read-only: its flushes fail (LastProfileError says why). A new file
 // gets mode 0600 in a directory created with 0700; a rewritten file keeps its mode; a symbolic

@@ -4,11 +4,15 @@
 // image/bmp, then any other kind Qt reads), CF_BITMAP from a pixmap offered without such bits;
 // transparent parts laid over white, the colour table of a paletted image kept; CF_METAFILEPICT
 // from image/svg+xml, played by Qt SVG at the size asked for, with the proportions of its own
-// size unless it asks to be stretched. What is offered is told from the kinds of data alone;
-// data is fetched and decoded only when asked for.
+// size unless it asks to be stretched (SvgPicture keeps it within its limits). What is offered
+// is told from the kinds of data alone, on X11 from what the owner last said (X11Selection), so
+// that asking never waits; data is fetched and decoded only when asked for.
 // Does not: CF_PALETTE (no desktop program offers one, and the clock puts nothing on the
 // clipboard), putting anything on the clipboard, the primary selection.
 #include "QtClipboard.h"
+
+#include "SvgPicture.h"
+#include "X11Selection.h"
 
 #include <QBuffer>
 #include <QClipboard>
@@ -17,8 +21,6 @@
 #include <QImageReader>
 #include <QMimeData>
 #include <QPainter>
-#include <QSvgRenderer>
-#include <QXmlStreamReader>
 
 #include <cstring>
 
@@ -95,67 +97,78 @@ gdi::DibImage toDib(QImage image, bool pixmap) {
                                     std::size_t(image.bytesPerLine() / 4), 24);
 }
 
-LONG himetric(int pixels) {
-    return LONG(pixels) * 2540 / 96;
-}
-
-class SvgMetafile : public Metafile {
+// What the clipboard offers and gives, whoever reads it.
+class Offer {
   public:
-    explicit SvgMetafile(const QByteArray& svg) : renderer_(svg), stretched_(asksToStretch(svg)) {}
+    virtual ~Offer() = default;
+    virtual QStringList formats() = 0;
+    // An image a Qt program put there as such, with no file kind.
+    virtual bool hasQtImage() = 0;
+    // The data of a kind; empty when it cannot be had or is larger than maxBytes.
+    virtual QByteArray data(const QString& type, std::size_t maxBytes) = 0;
+    // The pixmap offered (kPixmap), or a Qt program's image.
+    virtual QImage pixmap() = 0;
+};
 
-    bool valid() const { return renderer_.isValid(); }
-    METAFILEPICT pict() const {
-        const QSize size = renderer_.defaultSize();
-        return {stretched_ ? MM_ANISOTROPIC : MM_ISOTROPIC, himetric(size.width()),
-                himetric(size.height()), this};
+// Qt's own clipboard: where there is no X11 connection of ours.
+class QtOffer : public Offer {
+  public:
+    QtOffer() : mime_(QGuiApplication::clipboard()->mimeData(QClipboard::Clipboard)) {}
+    QStringList formats() override { return mime_ ? mime_->formats() : QStringList(); }
+    bool hasQtImage() override { return mime_ && mime_->hasImage(); }
+    QByteArray data(const QString& type, std::size_t maxBytes) override {
+        if (!mime_) return {};
+        QByteArray bytes = mime_->data(type);
+        return std::size_t(bytes.size()) <= maxBytes ? bytes : QByteArray();
     }
-
-    bool play(std::uint32_t* pixels, int width, int height, int stride,
-              const RECT& dst) const override {
-        // Qt takes these pixels as opaque only with the top byte set.
-        for (int y = 0; y < height; ++y)
-            for (int x = 0; x < width; ++x)
-                pixels[std::size_t(y) * stride + x] |= 0xFF000000u;
-        QImage view(reinterpret_cast<uchar*>(pixels), width, height, stride * 4,
-                    QImage::Format_RGB32);
-        QPainter painter(&view);
-        painter.setRenderHint(QPainter::Antialiasing);
-        renderer_.render(&painter,
-                         QRectF(dst.left, dst.top, dst.right - dst.left, dst.bottom - dst.top));
-        return true;
+    QImage pixmap() override {
+        if (!mime_) return {};
+        QImage image = qvariant_cast<QImage>(mime_->imageData());
+        return image.isNull() ? QImage::fromData(mime_->data(kPixmap)) : image;
     }
 
   private:
-    // preserveAspectRatio="none" on the outermost element.
-    static bool asksToStretch(const QByteArray& svg) {
-        QXmlStreamReader xml(svg);
-        while (!xml.atEnd())
-            if (xml.readNext() == QXmlStreamReader::StartElement)
-                return xml.attributes()
-                    .value(QLatin1String("preserveAspectRatio"))
-                    .trimmed()
-                    .startsWith(u"none");
-        return false;
-    }
-
-    mutable QSvgRenderer renderer_;
-    bool stretched_;
+    const QMimeData* mime_;
 };
+
+// The X11 clipboard read by our own connection: what is offered is what its owner last said.
+class X11Offer : public Offer {
+  public:
+    explicit X11Offer(X11Selection& selection) : selection_(selection) {}
+    QStringList formats() override {
+        QStringList types = selection_.targets();
+        for (QString& t : types)
+            if (t == u"PIXMAP") t = kPixmap;
+        return types;
+    }
+    bool hasQtImage() override { return false; }
+    QByteArray data(const QString& type, std::size_t maxBytes) override {
+        return selection_.fetch(type, maxBytes).value_or(QByteArray());
+    }
+    QImage pixmap() override { return selection_.pixmap(); }
+
+  private:
+    X11Selection& selection_;
+};
+
+// The most a picture file or an SVG on the clipboard may take.
+constexpr std::size_t kLargestFile = std::size_t(128) << 20;
+constexpr std::size_t kLargestSvg = std::size_t(64) << 20;
 
 class QtClipboardSource : public ClipboardSource {
   public:
-    QtClipboardSource() : mime_(QGuiApplication::clipboard()->mimeData(QClipboard::Clipboard)) {}
+    QtClipboardSource(std::unique_ptr<Offer> offer, int& modalDepth)
+        : offer_(std::move(offer)), formats_(offer_->formats()), modalDepth_(modalDepth) {}
 
     bool offers(UINT format) override {
-        if (!mime_) return false;
         switch (format) {
         case CF_DIB:
             return !fileType().isEmpty();
         case CF_BITMAP:
-            return fileType().isEmpty() && !mime_->hasFormat(kSvg) &&
-                   (mime_->hasFormat(kPixmap) || mime_->hasImage());
+            return fileType().isEmpty() && !formats_.contains(kSvg) &&
+                   (formats_.contains(kPixmap) || offer_->hasQtImage());
         case CF_METAFILEPICT:
-            return mime_->hasFormat(kSvg);
+            return formats_.contains(kSvg);
         default:
             return false;
         }
@@ -163,12 +176,8 @@ class QtClipboardSource : public ClipboardSource {
 
     gdi::DibImage image(UINT format) override {
         if (!offers(format)) return {};
-        if (format == CF_BITMAP) {
-            QImage pixmap = qvariant_cast<QImage>(mime_->imageData());
-            if (pixmap.isNull()) pixmap = QImage::fromData(mime_->data(kPixmap));
-            return toDib(std::move(pixmap), true);
-        }
-        QByteArray bytes = mime_->data(fileType());
+        if (format == CF_BITMAP) return toDib(offer_->pixmap(), true);
+        QByteArray bytes = offer_->data(fileType(), kLargestFile);
         QBuffer buffer(&bytes);
         buffer.open(QIODevice::ReadOnly);
         QImageReader reader(&buffer);
@@ -181,9 +190,12 @@ class QtClipboardSource : public ClipboardSource {
     std::vector<PALETTEENTRY> palette() override { return {}; }
 
     METAFILEPICT metafile() override {
-        if (!mime_ || !mime_->hasFormat(kSvg)) return {};
-        if (!svg_) svg_ = std::make_unique<SvgMetafile>(mime_->data(kSvg));
-        return svg_->valid() ? svg_->pict() : METAFILEPICT{};
+        if (!formats_.contains(kSvg)) return {};
+        if (!svg_) {
+            const QByteArray bytes = offer_->data(kSvg, kLargestSvg);
+            if (!bytes.isEmpty()) svg_ = SvgPicture::Read(bytes, modalDepth_);
+        }
+        return svg_ ? svg_->pict() : METAFILEPICT{};
     }
 
   private:
@@ -191,27 +203,35 @@ class QtClipboardSource : public ClipboardSource {
     QString fileType() {
         if (checked_) return fileType_;
         checked_ = true;
-        const QStringList offered = mime_->formats();
         for (const QString& preferred : {QStringLiteral("image/png"), QStringLiteral("image/bmp")})
-            if (offered.contains(preferred)) return fileType_ = preferred;
+            if (formats_.contains(preferred)) return fileType_ = preferred;
         static const QList<QByteArray> readable = QImageReader::supportedMimeTypes();
-        for (const QString& type : offered)
+        for (const QString& type : formats_)
             if (type.startsWith(u"image/") && type != kSvg && type != kPixmap &&
                 readable.contains(type.toLatin1()))
                 return fileType_ = type;
         return fileType_;
     }
 
-    const QMimeData* mime_;
+    std::unique_ptr<Offer> offer_;
+    const QStringList formats_;
+    int& modalDepth_;
     bool checked_ = false;
     QString fileType_;
-    std::unique_ptr<SvgMetafile> svg_;
+    std::unique_ptr<SvgPicture> svg_;
 };
 
 } // namespace
 
-std::unique_ptr<ClipboardSource> OpenQtClipboard() {
-    return std::make_unique<QtClipboardSource>();
+ClipboardOpener QtClipboardOpener(X11Selection* selection, int& modalDepth) {
+    return [selection, &modalDepth]() -> std::unique_ptr<ClipboardSource> {
+        std::unique_ptr<Offer> offer;
+        if (selection)
+            offer = std::make_unique<X11Offer>(*selection);
+        else
+            offer = std::make_unique<QtOffer>();
+        return std::make_unique<QtClipboardSource>(std::move(offer), modalDepth);
+    };
 }
 
 } // namespace mirelo::owl

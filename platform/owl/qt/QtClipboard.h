@@ -5,6 +5,10 @@
 
 namespace mirelo::owl {
 
-std::unique_ptr<ClipboardSource> OpenQtClipboard();
+class X11Selection;
+
+// Reads the clipboard through selection when there is one (X11), else through Qt's own.
+// modalDepth counts the waits for the clipboard's owner, as PatientWait says.
+ClipboardOpener QtClipboardOpener(X11Selection* selection, int& modalDepth);
 
 } // namespace mirelo::owl

@@ -9,7 +9,9 @@
 #include "QtSpin.h"
 #include "QtWindow.h"
 #include "SessionWatch.h"
+#include "X11.h"
 #include "X11Names.h"
+#include "X11Selection.h"
 #include "platform/owl/Help.h"
 #include "platform/owl/MessageBox.h"
 #include "platform/owl/Messages.h"
@@ -67,7 +69,9 @@ QtPlatform::QtPlatform() : session_(std::make_unique<SessionWatch>(*this)) {
         if (!section.empty()) url.setFragment(QString::fromStdString(section));
         return QDesktopServices::openUrl(url);
     });
-    SetClipboardOpener(OpenQtClipboard);
+    // On X11 the clipboard is read on a connection of our own, so that its owner holds up nothing.
+    if (X11Connection()) selection_ = X11Selection::Connect(nullptr, modalDepth_);
+    SetClipboardOpener(QtClipboardOpener(selection_.get(), modalDepth_));
     SetFileDialogHandler(QtFileDialog(modalDepth_));
     SetColorDialogHandler(QtColorDialog(modalDepth_));
     SetNotifier(ShowQtNotification);
@@ -91,6 +95,7 @@ QtPlatform::~QtPlatform() {
     SetFileDialogHandler(nullptr);
     SetColorDialogHandler(nullptr);
     SetClipboardOpener(nullptr);
+    selection_.reset();
     SetHelpViewer(nullptr);
     SetMessageBoxHandler(nullptr);
     session_.reset();

@@ -12,6 +12,7 @@
 namespace mirelo::owl {
 
 class SessionWatch;
+class X11Selection;
 
 class QtPlatform : public Platform {
   public:
@@ -36,6 +37,7 @@ class QtPlatform : public Platform {
 
   private:
     std::unique_ptr<SessionWatch> session_;
+    std::unique_ptr<X11Selection> selection_;
     FrameMargins frameEstimate_{1, 24, 1, 1, false};
     int windowCount_ = 0;
     bool running_ = false;

@@ -21,12 +21,14 @@ mode_t ModeOf(const std::string& path) {
     return stat(path.c_str(), &st) == 0 ? st.st_mode & 07777 : 0;
 }
 
-// Files in the settings directory other than mirelo.ini: left-over temporary files.
+// Files in the settings directory other than mirelo.ini and its lock: left-over temporary files.
 int StrayFiles(const std::string& dir) {
     int n = 0;
     std::error_code ignored;
     for (const auto& entry : fs::directory_iterator(dir, ignored))
-        if (entry.path().filename() != "mirelo.ini") ++n;
+        if (entry.path().filename() != "mirelo.ini" &&
+            entry.path().filename() != ".mirelo.ini.lock")
+            ++n;
     return n;
 }
 

@@ -14,9 +14,17 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdlib>
+#include <fcntl.h>
+#include <filesystem>
 #include <functional>
+#include <future>
 #include <memory>
+#include <optional>
+#include <sys/stat.h>
+#include <thread>
+#include <unistd.h>
 
 using mirelo::gdi::DibImage;
 
@@ -70,7 +78,9 @@ class QtClipboardTest : public ::testing::Test {
         static char* argv[] = {name, nullptr};
         static QGuiApplication app(argc, argv);
     }
-    void SetUp() override { mirelo::owl::SetClipboardOpener(mirelo::owl::OpenQtClipboard); }
+    void SetUp() override {
+        mirelo::owl::SetClipboardOpener(mirelo::owl::QtClipboardOpener(nullptr, modalDepth_));
+    }
     void TearDown() override {
         CloseClipboard();
         mirelo::owl::SetClipboardOpener(nullptr);
@@ -90,6 +100,8 @@ class QtClipboardTest : public ::testing::Test {
         return formats;
     }
     static const DibImage* Dib() { return static_cast<const DibImage*>(GetClipboardData(CF_DIB)); }
+
+    int modalDepth_ = 0;
 };
 
 } // namespace
@@ -264,5 +276,116 @@ TEST_F(QtClipboardTest, SvgPlaysAsAMetafile) {
                     << x << "," << y;
             }
         CloseClipboard();
+    }
+}
+
+namespace {
+
+// A square SVG that paints its whole area green, with more inside.
+QByteArray GreenSvg(const QByteArray& inside, const char* size = "width='40' height='40'") {
+    return QByteArray("<svg xmlns='http://www.w3.org/2000/svg' "
+                      "xmlns:xlink='http://www.w3.org/1999/xlink' ") +
+           size + " viewBox='0 0 40 40'><rect width='40' height='40' fill='#00ff00'/>" + inside +
+           "</svg>";
+}
+
+QByteArray ImageOver(const QByteArray& href) {
+    return "<image x='0' y='0' width='40' height='40' xlink:href='" + href + "'/>";
+}
+
+QByteArray DataUrl(const QByteArray& png) {
+    return "data:image/png;base64," + png.toBase64();
+}
+
+// The colour the picture plays in the middle of a 40 x 40 bitmap; none when it is refused.
+std::optional<std::uint32_t> PlayedMiddle() {
+    if (!OpenClipboard(nullptr)) return std::nullopt;
+    const auto* pict = static_cast<const METAFILEPICT*>(GetClipboardData(CF_METAFILEPICT));
+    std::optional<std::uint32_t> middle;
+    std::vector<std::uint32_t> pixels(40 * 40, 0xFFFFFF);
+    if (pict && pict->hMF->play(pixels.data(), 40, 40, 40, {0, 0, 40, 40}))
+        middle = pixels[20 * 40 + 20] & 0xFFFFFF;
+    CloseClipboard();
+    return middle;
+}
+
+} // namespace
+
+TEST_F(QtClipboardTest, AnSvgReachesNothingOutsideItself) {
+    char dir[] = "/tmp/mirelo-svg-XXXXXX";
+    ASSERT_NE(mkdtemp(dir), nullptr);
+    const std::string fifo = std::string(dir) + "/a.fifo", png = std::string(dir) + "/red.png";
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    QImage red(40, 40, QImage::Format_RGB32), blue(40, 40, QImage::Format_RGB32);
+    red.fill(qRgb(255, 0, 0));
+    blue.fill(qRgb(0, 0, 255));
+    ASSERT_TRUE(red.save(QString::fromStdString(png), "PNG"));
+    // Should the FIFO be opened, a writer frees it after a while: the test fails, not hangs.
+    std::promise<void> done;
+    std::thread unblock([&, finished = done.get_future()] {
+        if (finished.wait_for(std::chrono::seconds(8)) == std::future_status::ready) return;
+        const int fd = open(fifo.c_str(), O_WRONLY | O_NONBLOCK);
+        if (fd >= 0) close(fd);
+    });
+    const QByteArray nestedSvg = "data:image/svg+xml;base64," +
+                                 GreenSvg(ImageOver(QByteArray::fromStdString(png))).toBase64();
+    const struct {
+        const char* name;
+        QByteArray href;
+        std::uint32_t middle;
+    } cases[] = {
+        {"a FIFO", QByteArray::fromStdString(fifo), 0x00FF00},
+        {"a local path", QByteArray::fromStdString(png), 0x00FF00},
+        {"a file: URL", "file://" + QByteArray::fromStdString(png), 0x00FF00},
+        {"another URL", "http://127.0.0.1:9/red.png", 0x00FF00},
+        {"a nested SVG reaching further", nestedSvg, 0x00FF00},
+        {"an embedded PNG", DataUrl(Encoded(blue, "PNG")), 0x0000FF},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Offer({{kSvg, GreenSvg(ImageOver(c.href))}});
+        const auto start = std::chrono::steady_clock::now();
+        EXPECT_EQ(PlayedMiddle(), c.middle);
+        EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
+    }
+    const int fd = open(fifo.c_str(), O_WRONLY | O_NONBLOCK);
+    EXPECT_LT(fd, 0) << "the FIFO was opened for reading";
+    if (fd >= 0) close(fd);
+    done.set_value();
+    unblock.join();
+    std::filesystem::remove_all(dir);
+}
+
+TEST_F(QtClipboardTest, AnSvgBeyondTheLimitsIsRefusedInTime) {
+    // A large image, and so many of them that together they pass the limit.
+    QImage big(5700, 5700, QImage::Format_RGB32);
+    big.fill(qRgb(0, 0, 255));
+    const QByteArray bigImage = ImageOver(DataUrl(Encoded(big, "PNG")));
+    QByteArray manyImages;
+    for (int i = 0; i < 20; ++i)
+        manyImages += bigImage;
+    QByteArray manyStops = "<linearGradient id='g'>";
+    for (int i = 0; i < 200000; ++i)
+        manyStops += "<stop offset='" + QByteArray::number(i / 200000.0) + "' stop-color='#f00'/>";
+    manyStops += "</linearGradient><rect width='40' height='40' fill='url(#g)'/>";
+    const struct {
+        const char* name;
+        QByteArray svg;
+        bool refused;
+    } cases[] = {
+        {"one large image", GreenSvg(bigImage), false},
+        {"20 large images", GreenSvg(manyImages), true},
+        {"200000 gradient stops", GreenSvg(manyStops), true},
+        {"a huge width", GreenSvg("", "width='2147483647' height='40'"), true},
+        {"a width past 16 bits", GreenSvg("", "width='32768' height='40'"), true},
+        {"the largest width", GreenSvg("", "width='32767' height='40'"), false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Offer({{kSvg, c.svg}});
+        const auto start = std::chrono::steady_clock::now();
+        const std::optional<std::uint32_t> middle = PlayedMiddle();
+        EXPECT_EQ(!middle, c.refused);
+        EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(10));
     }
 }
