@@ -10,8 +10,11 @@ display_start() {
   local dir=$1 numfile="$1/display"
   shift
   rm -f "$numfile"
-  # Xvfb picks a free display itself and writes its number once it accepts clients.
-  Xvfb -displayfd 3 -screen 0 "${DISPLAY_SCREEN:-1280x800x24}" -nolisten tcp 3>"$numfile" >"$dir/xvfb.log" 2>&1 &
+  # Xvfb picks a free display itself and writes its number once it accepts clients. It would
+  # reset when its last client leaves, refusing the next one a moment: a test that ends the
+  # window manager and starts the clock again would race it.
+  Xvfb -displayfd 3 -screen 0 "${DISPLAY_SCREEN:-1280x800x24}" -nolisten tcp -noreset \
+    3>"$numfile" >"$dir/xvfb.log" 2>&1 &
   XVFB_PID=$!
   if ! display_await "$XVFB_PID" -s "$numfile"; then
     echo "Xvfb did not start:" >&2

@@ -21,7 +21,6 @@ window_in_mode() { # framed|frameless
   if [ "$1" = framed ]; then [ "$top" -gt 0 ]; else [ "$top" = 0 ]; fi && echo "$id"
 }
 # Windows of the clock on the screen, a pop-up menu's among them.
-visible() { xdotool search --onlyvisible --pid "$CLOCK_PID" 2>/dev/null | wc -l; }
 no_frame() { [ "$(ini_value Options NoFrame)" = "$1" ]; }
 # Openbox's frame: none for a window without a title bar.
 frame_top() { xprop -id "$1" -notype _NET_FRAME_EXTENTS 2>/dev/null | sed -n 's/.* = //p' | cut -d, -f3 | tr -d ' '; }
@@ -47,9 +46,8 @@ frameless=$(window_in_mode frameless)
 # Back through the pop-up menu: the frame returns, still in the same process.
 e2e_activate "$frameless"
 read -r left top width height < <(e2e_outer_geometry "$frameless")
-shown=$(visible)
 xdotool mousemove $((left + width / 2)) $((top + height / 2)) click 3
-e2e_until 10 test "$(visible)" -gt "$shown" || fail "the right button opened no menu"
+e2e_until 20 e2e_menu_shown || fail "the right button opened no menu"
 xdotool key n
 e2e_until 20 has_starts 3 || fail "no start after the second No Title"
 no_frame 0 || fail "NoFrame=$(ini_value Options NoFrame) after the second No Title"
