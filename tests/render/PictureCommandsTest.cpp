@@ -101,7 +101,11 @@ TEST_F(PictureCommandsTest, OpenAdoptsTheChosenFileFromAnyFolder) {
     const auto& request = mirelo::owl::ShownFileDialogs().back();
     EXPECT_EQ(request.flags, OFN_HIDEREADONLY | OFN_FILEMUSTEXIST | OFN_NOREADONLYRETURN);
     EXPECT_EQ(request.filters,
-              (std::vector<mirelo::owl::FileFilter>{{"Bitmap Files (*.BMP)", {"*.bmp"}}}));
+              (std::vector<mirelo::owl::FileFilter>{
+                  {"Pictures (*.bmp *.png *.jpg *.jpeg *.gif *.webp *.svg)",
+                   {"*.bmp", "*.png", "*.jpg", "*.jpeg", "*.gif", "*.webp", "*.svg"}},
+                  {"Bitmap Files (*.BMP)", {"*.bmp"}},
+                  {"All Files (*.*)", {"*"}}}));
     EXPECT_EQ(request.defExt, "BMP");
     EXPECT_EQ(request.initialDir, "");
     EXPECT_EQ(request.owner, w.GetHandle());
@@ -386,4 +390,39 @@ TEST_F(PictureCommandsTest, PathTheSettingsCannotHoldIsNotSaved) {
     Close();
     EXPECT_EQ(Saved("Options", "FileTitle"), "sky.bmp");
     EXPECT_EQ(Saved("Options", "FilePath"), "(missing)") << "not the old picture's path";
+}
+
+TEST_F(PictureCommandsTest, FailedOpenKeepsThePictureAndItsNames) {
+    const std::string old = Picture("old.bmp", 8, 6, 0xFF0000);
+    const std::string ini = "[Options]\nFileTitle=old.bmp\nFilePath=" + old + "\n";
+    const std::string note = WriteBmp("pictures/note.jpg", {'n', 'o', 't', 'e', '\n'});
+    const std::string huge = WriteBmp(
+        "pictures/huge.bmp", BmpFileBytes(MakeDib(40000, 1, 1, std::vector<std::uint32_t>(40000))));
+    const struct {
+        const char* name;
+        std::string path, reason;
+    } cases[] = {
+        {"not a picture", note, "not a picture"},
+        {"too large", huge, "too large"},
+        {"gone by the time it is read", dir_ + "/pictures/gone.png", "unreadable"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        WriteFile("mirelo.ini", ini);
+        mirelo::owl::ClearShownMessageBoxes();
+        // Where the dialog leaves the current directory, which is no part of the picture.
+        mirelo::kernel::ChangeDirectory((dir_ + "/pictures").c_str());
+        TClockWindow& w = Start();
+        ASSERT_TRUE(w.picture);
+        const PictureState before(w);
+        Open(c.path);
+        const auto& shown = mirelo::owl::ShownMessageBoxes();
+        ASSERT_EQ(shown.size(), 1u);
+        EXPECT_EQ(shown[0].text, "Cannot open bitmap file\n" + c.path + ": " + c.reason);
+        EXPECT_EQ(shown[0].caption, "");
+        EXPECT_EQ(PictureState(w), before);
+        Close();
+        EXPECT_EQ(Saved("Options", "FileTitle"), "old.bmp");
+        EXPECT_EQ(Saved("Options", "FilePath"), old);
+    }
 }
