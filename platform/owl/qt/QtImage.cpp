@@ -127,4 +127,13 @@ DecodedPicture DecodePicture(const QByteArray& bytes, int& modalDepth) {
     return decoded;
 }
 
+PictureDecoder QtPictureDecoder(int& modalDepth) {
+    return [&modalDepth](std::vector<std::uint8_t> bytes) {
+        // A copy of its own: an SVG keeps its text for as long as it is drawn.
+        const QByteArray copy(reinterpret_cast<const char*>(bytes.data()), qsizetype(bytes.size()));
+        bytes = {};
+        return DecodePicture(copy, modalDepth);
+    };
+}
+
 } // namespace mirelo::owl

@@ -21,5 +21,7 @@ gdi::DibImage DecodeImage(const QByteArray& bytes, PictureError* error = nullptr
 
 // A picture file's bytes: a raster image, or an SVG read apart within its limits.
 DecodedPicture DecodePicture(const QByteArray& bytes, int& modalDepth);
+// DecodePicture as the picture file reader's decoder.
+PictureDecoder QtPictureDecoder(int& modalDepth);
 
 } // namespace mirelo::owl

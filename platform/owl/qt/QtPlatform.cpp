@@ -74,11 +74,7 @@ QtPlatform::QtPlatform() : session_(std::make_unique<SessionWatch>(*this)) {
     if (X11Connection()) selection_ = X11Selection::Connect(nullptr, modalDepth_);
     SetClipboardOpener(QtClipboardOpener(selection_.get(), modalDepth_));
     SetFileDialogHandler(QtFileDialog(modalDepth_));
-    SetPictureDecoder([this](std::vector<std::uint8_t> bytes) {
-        const QByteArray copy(reinterpret_cast<const char*>(bytes.data()), qsizetype(bytes.size()));
-        bytes = {};
-        return DecodePicture(copy, modalDepth_);
-    });
+    SetPictureDecoder(QtPictureDecoder(modalDepth_));
     SetColorDialogHandler(QtColorDialog(modalDepth_));
     SetNotifier(ShowQtNotification);
     SetDialogBackendFactory([this](TDialog& dialog) -> std::unique_ptr<DialogBackend> {
