@@ -17,11 +17,15 @@ constexpr int kLargestSide = std::numeric_limits<std::int16_t>::max();
 } // namespace
 
 bool TClockWindow::LoadPictureFile(const char* name) {
-    using mirelo::owl::PictureError;
     // A drawing, which has no size of its own, is drawn at the client area's, as a pasted one.
     const RECT client = GetClientRect();
+    return LoadPictureFile(name, {client.right, client.bottom});
+}
+
+bool TClockWindow::LoadPictureFile(const char* name, SIZE drawingSize) {
+    using mirelo::owl::PictureError;
     PictureError error = PictureError::None;
-    std::unique_ptr<TDib> dib = ReadPictureFile(name, {client.right, client.bottom}, error);
+    std::unique_ptr<TDib> dib = ReadPictureFile(name, drawingSize, error);
     if (dib && (dib->Width() > kLargestSide || dib->Height() > kLargestSide)) {
         dib.reset();
         error = PictureError::TooLarge;

@@ -128,6 +128,14 @@ wmctrl -i -c "$win"
 e2e_wait_exit
 [ "$(ini_value Options FileTitle)" = "square.svg" ] || fail "FileTitle: $(ini_value Options FileTitle)"
 [ "$(ini_value Options FilePath)" = "$svg" ] || fail "FilePath: $(ini_value Options FilePath)"
+# At the next start it is drawn at the size the window takes again, not stretched there.
+e2e_run_clock
+win=$(e2e_wait_window)
+await_client_size "$win" 150 90
+await_colours "SVG at the next start" "$win" "255,255,255 0,255,0 0,255,0 255,255,255" \
+  4 45 35 4 114 85 145 45
+kill -TERM "$CLOCK_PID"
+e2e_wait_exit
 
 # --- A picture saved: a failed Open keeps it on the screen and in the settings.
 # No placement: the window fits the picture, as after its Open.

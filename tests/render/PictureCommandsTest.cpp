@@ -7,6 +7,7 @@
 #include "platform/owl/Clipboard.h"
 #include "platform/owl/FileDialog.h"
 #include "platform/owl/MessageBox.h"
+#include "platform/owl/PictureFile.h"
 
 #include <filesystem>
 
@@ -31,6 +32,13 @@ class BlackMetafile : public mirelo::owl::Metafile {
         return true;
     }
 };
+
+void SizeClient(TClockWindow& w, int width, int height) {
+    const RECT r = w.GetWindowRect();
+    const int chrome = w.GetSystemMetrics(SM_CYMENU) + w.GetSystemMetrics(SM_CYCAPTION);
+    w.MoveWindow(r.left, r.top, width + 8, height + 8 + chrome);
+    ASSERT_EQ(w.GetClientRect(), (RECT{0, 0, width, height}));
+}
 
 class PictureCommandsTest : public RenderFixture {
   protected:
@@ -425,4 +433,33 @@ TEST_F(PictureCommandsTest, FailedOpenKeepsThePictureAndItsNames) {
         EXPECT_EQ(Saved("Options", "FileTitle"), "old.bmp");
         EXPECT_EQ(Saved("Options", "FilePath"), old);
     }
+}
+
+TEST_F(PictureCommandsTest, DrawingAtStartIsDrawnAtTheRestoredSize) {
+    // A stand-in for the desktop's decoder: any file other than a BMP is a black square drawing.
+    mirelo::owl::SetPictureDecoder([](std::vector<std::uint8_t>) {
+        mirelo::owl::DecodedPicture d;
+        d.metafile = std::make_unique<BlackMetafile>();
+        d.pict = {MM_ISOTROPIC, 1000, 1000, nullptr};
+        d.error = mirelo::owl::PictureError::None;
+        return d;
+    });
+    const std::string path = WriteBmp("pictures/square.svg", {'<', 's', 'v', 'g', '>'});
+    TClockWindow& first = Start();
+    Open(path);
+    ASSERT_TRUE(first.picture);
+    const RECT opened = first.GetClientRect();
+    EXPECT_EQ(first.pictureWidth, opened.right) << "drawn at the client size";
+    // Made wider and closed: the next start draws it at that size, the square in the middle.
+    SizeClient(first, 120, 60);
+    Close();
+    TClockWindow& w = Start();
+    mirelo::owl::SetPictureDecoder(nullptr);
+    EXPECT_EQ(w.GetClientRect(), (RECT{0, 0, 120, 60}));
+    EXPECT_EQ(w.pictureWidth, 120);
+    EXPECT_EQ(w.pictureHeight, 60);
+    EXPECT_EQ(w.memDC->GetPixel(29, 30), kWhite);
+    EXPECT_EQ(w.memDC->GetPixel(30, 30), RGB(0, 0, 0));
+    EXPECT_EQ(w.memDC->GetPixel(89, 30), RGB(0, 0, 0));
+    EXPECT_EQ(w.memDC->GetPixel(90, 30), kWhite);
 }
