@@ -84,7 +84,8 @@ class QtImageTest : public ::testing::Test {
         static int argc = 1;
         static char name[] = "owl_qt_tests";
         static char* argv[] = {name, nullptr};
-        static QGuiApplication app(argc, argv);
+        // One application for all the suites of this program.
+        if (!QGuiApplication::instance()) static QGuiApplication app(argc, argv);
     }
     void SetUp() override {
         char pattern[] = "/tmp/mirelo-image-XXXXXX";
