@@ -8,6 +8,8 @@
 #include "platform/owl/GdiObjects.h"
 #include "timefmt/SystemTime.h"
 
+#include <optional>
+
 #include <unistd.h>
 
 // clang-format off
@@ -59,7 +61,32 @@ END_RESPONSE_TABLE;
 namespace {
 constexpr DWORD kFramelessStyle = WS_POPUP | WS_BORDER | WS_SYSMENU | WS_THICKFRAME;
 static_assert(kFramelessStyle == 0x808C0000);
+
+// The window's rectangle saved at the last close, when it is one to restore.
+std::optional<RECT> SavedPlacement() {
+    const int left = GetPrivateProfileInt("Window", "nLeft", -1, SettingsFile);
+    if (left == -1) return std::nullopt;
+    const int top = GetPrivateProfileInt("Window", "nTop", -1, SettingsFile);
+    const int width = GetPrivateProfileInt("Window", "nWidth", -1, SettingsFile);
+    const int height = GetPrivateProfileInt("Window", "nHeight", -1, SettingsFile);
+    // A window kept against the screen's left or top edge is saved at 0; a negative place is one
+    // partly off the screen, which is not restored.
+    if (left < 0 || top < 0 || width <= 0 || height <= 0) return std::nullopt;
+    return RECT{left, top, left + width, top + height};
+}
 } // namespace
+
+SIZE TClockWindow::RestoredClientSize() {
+    const RECT client = GetClientRect();
+    const std::optional<RECT> saved = SavedPlacement();
+    if (!saved) return {client.right, client.bottom};
+    // The frame around the client area, as the fit to a picture counts it.
+    const int width = saved->right - saved->left - 2 * GetSystemMetrics(SM_CXFRAME);
+    const int height = saved->bottom - saved->top - 2 * GetSystemMetrics(SM_CYFRAME) -
+                       (noFrame ? 0 : GetSystemMetrics(SM_CYCAPTION) + GetSystemMetrics(SM_CYMENU));
+    if (width <= 0 || height <= 0) return {client.right, client.bottom};
+    return {width, height};
+}
 
 // `visual`, a member, reads its settings before this body runs, as the first of all.
 TClockWindow::TClockWindow(const char* title) : TFrameWindow(nullptr, title) {
@@ -128,21 +155,15 @@ void TClockWindow::SetupWindow() {
     // be read, the title is opened in that folder.
     GetPrivateProfileString("Options", "FilePath", "", filePath, sizeof filePath, SettingsFile);
     if (filePath[0] != '\0' && ::access(filePath, R_OK) != 0) filePath[0] = '\0';
+    // A drawing is drawn at the size the window is about to take, not stretched there later.
     if (filePath[0] != '\0')
-        LoadPictureFile(filePath);
+        LoadPictureFile(filePath, RestoredClientSize());
     else if (fileTitle[0] != '\0')
-        LoadPictureFile(fileTitle);
+        LoadPictureFile(fileTitle, RestoredClientSize());
 
-    const int left = GetPrivateProfileInt("Window", "nLeft", -1, SettingsFile);
-    if (left != -1) {
-        const int top = GetPrivateProfileInt("Window", "nTop", -1, SettingsFile);
-        const int width = GetPrivateProfileInt("Window", "nWidth", -1, SettingsFile);
-        const int height = GetPrivateProfileInt("Window", "nHeight", -1, SettingsFile);
-        // A window kept against the screen's left or top edge is saved at 0; a negative place
-        // is one partly off the screen, which is not restored.
-        if (left >= 0 && top >= 0 && width > 0 && height > 0)
-            MoveWindow(left, top, width, height, false);
-    }
+    if (const std::optional<RECT> saved = SavedPlacement())
+        MoveWindow(saved->left, saved->top, saved->right - saved->left, saved->bottom - saved->top,
+                   false);
 
     centerX = std::int16_t(GetPrivateProfileInt("Options", "CenterX", -1, SettingsFile));
     centerY = std::int16_t(GetPrivateProfileInt("Options", "CenterY", -1, SettingsFile));

@@ -157,6 +157,10 @@ class TClockWindow : public TFrameWindow {
 
   private:
     void SetFaceRect();
+    // A drawing in the file is drawn at drawingSize.
+    bool LoadPictureFile(const char* name, SIZE drawingSize);
+    // The client area the saved placement will give, or the present one without a placement.
+    SIZE RestoredClientSize();
     void RestoreSavedGeometry();
     void ReadOptions();
     void RestoreSoundFolder();

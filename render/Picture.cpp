@@ -4,8 +4,10 @@
 #include "platform/owl/DC.h"
 #include "platform/owl/GdiObjects.h"
 #include "platform/owl/MessageBox.h"
+#include "platform/owl/PictureFile.h"
 
 #include <limits>
+#include <string>
 
 #include <malloc.h>
 
@@ -15,12 +17,25 @@ constexpr int kLargestSide = std::numeric_limits<std::int16_t>::max();
 } // namespace
 
 bool TClockWindow::LoadPictureFile(const char* name) {
-    std::unique_ptr<TDib> dib = name ? TDib::FromFile(name) : nullptr;
-    if (dib && (dib->Width() > kLargestSide || dib->Height() > kLargestSide)) dib.reset();
+    // A drawing, which has no size of its own, is drawn at the client area's, as a pasted one.
+    const RECT client = GetClientRect();
+    return LoadPictureFile(name, {client.right, client.bottom});
+}
+
+bool TClockWindow::LoadPictureFile(const char* name, SIZE drawingSize) {
+    using mirelo::owl::PictureError;
+    PictureError error = PictureError::None;
+    std::unique_ptr<TDib> dib = ReadPictureFile(name, drawingSize, error);
+    if (dib && (dib->Width() > kLargestSide || dib->Height() > kLargestSide)) {
+        dib.reset();
+        error = PictureError::TooLarge;
+    }
     if (!dib) {
-        // Every refusal of the reader gets the one message; the old picture stays.
+        // The old picture stays; the box says which file it was and why.
+        const std::string text = std::string("Cannot open bitmap file\n") + (name ? name : "") +
+                                 ": " + mirelo::owl::Describe(error);
         const TApplication* app = GetApplication();
-        MessageBox(GetHandle(), "Cannot open bitmap file", app ? app->GetName() : "", MB_OK);
+        MessageBox(GetHandle(), text.c_str(), app ? app->GetName() : "", MB_OK);
         return false;
     }
     SetPicture(std::move(dib));

@@ -17,6 +17,12 @@
 
 namespace {
 
+// Every picture the clock reads first, then the bitmaps alone, then anything.
+constexpr const char* kPictureFilter = "Pictures (*.bmp *.png *.jpg *.jpeg *.gif *.webp *.svg)|"
+                                       "*.bmp;*.png;*.jpg;*.jpeg;*.gif;*.webp;*.svg|"
+                                       "Bitmap Files (*.BMP)|*.bmp|"
+                                       "All Files (*.*)|*|";
+
 // The picture's size lives in 16-bit fields: a larger one would come out negative.
 constexpr int kLargestSide = std::numeric_limits<std::int16_t>::max();
 
@@ -133,24 +139,27 @@ std::optional<PastedPicture> takePicture(SIZE client) {
 void TClockWindow::OpenPicture() {
     static std::unique_ptr<TOpenSaveDialog::TData> data;
     if (!data)
-        data = std::make_unique<TOpenSaveDialog::TData>(
-            OFN_HIDEREADONLY | OFN_FILEMUSTEXIST | OFN_NOREADONLYRETURN,
-            "Bitmap Files (*.BMP)|*.bmp|", nullptr, "", "BMP");
+        data = std::make_unique<TOpenSaveDialog::TData>(OFN_HIDEREADONLY | OFN_FILEMUSTEXIST |
+                                                            OFN_NOREADONLYRETURN,
+                                                        kPictureFilter, nullptr, "", "BMP");
     if (TFileOpenDialog(this, *data).Execute() != IDOK) return;
 
     const std::string& path = data->FileName;
-    if (const short r = GetFileTitle(path.c_str(), fileTitle, sizeof fileTitle); r > 0) {
+    char title[FileTitleSize] = {};
+    if (const short r = GetFileTitle(path.c_str(), title, sizeof title); r > 0) {
         // Longer than the field: cut on a whole character, as the settings file keeps it.
-        mirelo::kernel::CopyText(fileTitle, sizeof fileTitle, path.c_str() + path.rfind('/') + 1);
-    } else if (r < 0) {
-        fileTitle[0] = '\0';
+        mirelo::kernel::CopyText(title, sizeof title, path.c_str() + path.rfind('/') + 1);
     }
     // The full path finds the file even when its title had to be cut.
-    if (path.size() < sizeof filePath)
+    const bool pathFits = path.size() < sizeof filePath;
+    // A picture that cannot be had leaves the names as they were, so that the next start shows
+    // the picture still on the screen.
+    if (!LoadPictureFile(pathFits ? path.c_str() : title)) return;
+    std::memcpy(fileTitle, title, sizeof fileTitle);
+    if (pathFits)
         std::memcpy(filePath, path.c_str(), path.size() + 1);
     else
         filePath[0] = '\0';
-    LoadPictureFile(filePath[0] != '\0' ? filePath : fileTitle);
 }
 
 void TClockWindow::ClearPicture() {

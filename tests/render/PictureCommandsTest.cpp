@@ -7,6 +7,7 @@
 #include "platform/owl/Clipboard.h"
 #include "platform/owl/FileDialog.h"
 #include "platform/owl/MessageBox.h"
+#include "platform/owl/PictureFile.h"
 
 #include <filesystem>
 
@@ -31,6 +32,13 @@ class BlackMetafile : public mirelo::owl::Metafile {
         return true;
     }
 };
+
+void SizeClient(TClockWindow& w, int width, int height) {
+    const RECT r = w.GetWindowRect();
+    const int chrome = w.GetSystemMetrics(SM_CYMENU) + w.GetSystemMetrics(SM_CYCAPTION);
+    w.MoveWindow(r.left, r.top, width + 8, height + 8 + chrome);
+    ASSERT_EQ(w.GetClientRect(), (RECT{0, 0, width, height}));
+}
 
 class PictureCommandsTest : public RenderFixture {
   protected:
@@ -101,7 +109,11 @@ TEST_F(PictureCommandsTest, OpenAdoptsTheChosenFileFromAnyFolder) {
     const auto& request = mirelo::owl::ShownFileDialogs().back();
     EXPECT_EQ(request.flags, OFN_HIDEREADONLY | OFN_FILEMUSTEXIST | OFN_NOREADONLYRETURN);
     EXPECT_EQ(request.filters,
-              (std::vector<mirelo::owl::FileFilter>{{"Bitmap Files (*.BMP)", {"*.bmp"}}}));
+              (std::vector<mirelo::owl::FileFilter>{
+                  {"Pictures (*.bmp *.png *.jpg *.jpeg *.gif *.webp *.svg)",
+                   {"*.bmp", "*.png", "*.jpg", "*.jpeg", "*.gif", "*.webp", "*.svg"}},
+                  {"Bitmap Files (*.BMP)", {"*.bmp"}},
+                  {"All Files (*.*)", {"*"}}}));
     EXPECT_EQ(request.defExt, "BMP");
     EXPECT_EQ(request.initialDir, "");
     EXPECT_EQ(request.owner, w.GetHandle());
@@ -386,4 +398,68 @@ TEST_F(PictureCommandsTest, PathTheSettingsCannotHoldIsNotSaved) {
     Close();
     EXPECT_EQ(Saved("Options", "FileTitle"), "sky.bmp");
     EXPECT_EQ(Saved("Options", "FilePath"), "(missing)") << "not the old picture's path";
+}
+
+TEST_F(PictureCommandsTest, FailedOpenKeepsThePictureAndItsNames) {
+    const std::string old = Picture("old.bmp", 8, 6, 0xFF0000);
+    const std::string ini = "[Options]\nFileTitle=old.bmp\nFilePath=" + old + "\n";
+    const std::string note = WriteBmp("pictures/note.jpg", {'n', 'o', 't', 'e', '\n'});
+    const std::string huge = WriteBmp(
+        "pictures/huge.bmp", BmpFileBytes(MakeDib(40000, 1, 1, std::vector<std::uint32_t>(40000))));
+    const struct {
+        const char* name;
+        std::string path, reason;
+    } cases[] = {
+        {"not a picture", note, "not a picture"},
+        {"too large", huge, "too large"},
+        {"gone by the time it is read", dir_ + "/pictures/gone.png", "unreadable"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        WriteFile("mirelo.ini", ini);
+        mirelo::owl::ClearShownMessageBoxes();
+        // Where the dialog leaves the current directory, which is no part of the picture.
+        mirelo::kernel::ChangeDirectory((dir_ + "/pictures").c_str());
+        TClockWindow& w = Start();
+        ASSERT_TRUE(w.picture);
+        const PictureState before(w);
+        Open(c.path);
+        const auto& shown = mirelo::owl::ShownMessageBoxes();
+        ASSERT_EQ(shown.size(), 1u);
+        EXPECT_EQ(shown[0].text, "Cannot open bitmap file\n" + c.path + ": " + c.reason);
+        EXPECT_EQ(shown[0].caption, "");
+        EXPECT_EQ(PictureState(w), before);
+        Close();
+        EXPECT_EQ(Saved("Options", "FileTitle"), "old.bmp");
+        EXPECT_EQ(Saved("Options", "FilePath"), old);
+    }
+}
+
+TEST_F(PictureCommandsTest, DrawingAtStartIsDrawnAtTheRestoredSize) {
+    // A stand-in for the desktop's decoder: any file other than a BMP is a black square drawing.
+    mirelo::owl::SetPictureDecoder([](std::vector<std::uint8_t>) {
+        mirelo::owl::DecodedPicture d;
+        d.metafile = std::make_unique<BlackMetafile>();
+        d.pict = {MM_ISOTROPIC, 1000, 1000, nullptr};
+        d.error = mirelo::owl::PictureError::None;
+        return d;
+    });
+    const std::string path = WriteBmp("pictures/square.svg", {'<', 's', 'v', 'g', '>'});
+    TClockWindow& first = Start();
+    Open(path);
+    ASSERT_TRUE(first.picture);
+    const RECT opened = first.GetClientRect();
+    EXPECT_EQ(first.pictureWidth, opened.right) << "drawn at the client size";
+    // Made wider and closed: the next start draws it at that size, the square in the middle.
+    SizeClient(first, 120, 60);
+    Close();
+    TClockWindow& w = Start();
+    mirelo::owl::SetPictureDecoder(nullptr);
+    EXPECT_EQ(w.GetClientRect(), (RECT{0, 0, 120, 60}));
+    EXPECT_EQ(w.pictureWidth, 120);
+    EXPECT_EQ(w.pictureHeight, 60);
+    EXPECT_EQ(w.memDC->GetPixel(29, 30), kWhite);
+    EXPECT_EQ(w.memDC->GetPixel(30, 30), RGB(0, 0, 0));
+    EXPECT_EQ(w.memDC->GetPixel(89, 30), RGB(0, 0, 0));
+    EXPECT_EQ(w.memDC->GetPixel(90, 30), kWhite);
 }

@@ -109,19 +109,25 @@ TEST_F(PictureTest, RefusedFileKeepsThePreviousPicture) {
     const struct {
         const char* name;
         std::string path;
+        const char* reason;
     } cases[] = {
-        {"missing", dir_ + "/none.bmp"},
-        {"a directory", dir_ + "/folder.bmp"},
-        {"empty", WriteBmp("empty.bmp", {})},
-        {"wrong signature", WriteBmp("sig.bmp", edited(0, 'B' | ('X' << 8), 2))},
-        {"header of 20 bytes", WriteBmp("head.bmp", edited(14, 20, 4))},
-        {"two planes", WriteBmp("planes.bmp", edited(26, 2, 2))},
+        {"missing", dir_ + "/none.bmp", "unreadable"},
+        {"a directory", dir_ + "/folder.bmp", "unreadable"},
+        {"empty", WriteBmp("empty.bmp", {}), "not a picture"},
+        {"wrong signature", WriteBmp("sig.bmp", edited(0, 'B' | ('X' << 8), 2)), "not a picture"},
+        {"header of 20 bytes", WriteBmp("head.bmp", edited(14, 20, 4)), "not a picture"},
+        {"two planes", WriteBmp("planes.bmp", edited(26, 2, 2)), "not a picture"},
         {"cut short",
-         WriteBmp("short.bmp", std::vector<std::uint8_t>(bytes.begin(), bytes.end() - 100))},
+         WriteBmp("short.bmp", std::vector<std::uint8_t>(bytes.begin(), bytes.end() - 100)),
+         "not a picture"},
         // Readable, but wider than the 16-bit picture size can hold.
         {"40000 pixels wide",
          WriteBmp("wide.bmp",
-                  BmpFileBytes(MakeDib(40000, 1, 1, std::vector<std::uint32_t>(40000))))},
+                  BmpFileBytes(MakeDib(40000, 1, 1, std::vector<std::uint32_t>(40000)))),
+         "too large"},
+        // No decoder of other kinds on this platform.
+        {"a PNG", WriteBmp("pic.png", {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'}),
+         "not a picture"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -129,7 +135,7 @@ TEST_F(PictureTest, RefusedFileKeepsThePreviousPicture) {
         EXPECT_FALSE(w.LoadPictureFile(c.path.c_str()));
         const auto& shown = mirelo::owl::ShownMessageBoxes();
         ASSERT_EQ(shown.size(), 1u);
-        EXPECT_EQ(shown[0].text, "Cannot open bitmap file");
+        EXPECT_EQ(shown[0].text, "Cannot open bitmap file\n" + c.path + ": " + c.reason);
         EXPECT_EQ(shown[0].caption, "") << "the application has no name";
         EXPECT_EQ(shown[0].type, MB_OK);
         EXPECT_EQ(shown[0].owner, w.GetHandle());

@@ -11,18 +11,14 @@
 // clipboard), putting anything on the clipboard, the primary selection.
 #include "QtClipboard.h"
 
+#include "QtImage.h"
 #include "SvgPicture.h"
 #include "X11Selection.h"
 
-#include <QBuffer>
 #include <QClipboard>
 #include <QGuiApplication>
-#include <QImage>
 #include <QImageReader>
 #include <QMimeData>
-#include <QPainter>
-
-#include <cstring>
 
 namespace mirelo::owl {
 
@@ -31,71 +27,6 @@ namespace {
 const QString kSvg = QStringLiteral("image/svg+xml");
 // What Qt on X11 calls a pixmap offered by another program.
 const QString kPixmap = QStringLiteral("image/ppm");
-
-// A colour of the picture over white, as its transparent parts show on the clock.
-QRgb overWhite(QRgb c) {
-    const int a = qAlpha(c);
-    auto mix = [a](int v) { return (v * a + 255 * (255 - a) + 127) / 255; };
-    return qRgb(mix(qRed(c)), mix(qGreen(c)), mix(qBlue(c)));
-}
-
-bool blackAndWhite(const QList<QRgb>& table) {
-    for (QRgb c : table)
-        if ((c & 0xFFFFFF) != 0 && (c & 0xFFFFFF) != 0xFFFFFF) return false;
-    return true;
-}
-
-// A 1- or 8-bit DIB with the image's colour table; empty when a pixel names no colour of it
-// or the table does not fit the bit count.
-gdi::DibImage palettedDib(const QImage& indexed) {
-    const bool mono = indexed.format() != QImage::Format_Indexed8;
-    const QImage image = mono ? indexed.convertToFormat(QImage::Format_Mono) : indexed;
-    const QList<QRgb> table = image.colorTable();
-    if (mono ? table.size() != 2 : table.isEmpty() || table.size() > 256) return {};
-    const int width = image.width(), height = image.height();
-    gdi::DibImage dib(width, height, mono ? 1 : 8);
-    if (dib.empty()) return {};
-    for (QRgb c : table) {
-        const QRgb o = overWhite(c);
-        dib.colors().push_back({BYTE(qBlue(o)), BYTE(qGreen(o)), BYTE(qRed(o)), 0});
-    }
-    const int rowBytes = mono ? (width + 7) / 8 : width;
-    for (int y = 0; y < height; ++y) {
-        const uchar* src = image.constScanLine(y);
-        if (!mono)
-            for (int x = 0; x < width; ++x)
-                if (src[x] >= table.size()) return {};
-        std::memcpy(dib.rowFromTop(y), src, std::size_t(rowBytes));
-    }
-    return dib;
-}
-
-// The image as a DIB: paletted images keep their table (a pixmap only when it is black and
-// white, as a monochrome bitmap is), everything else becomes 24 bits a pixel.
-gdi::DibImage toDib(QImage image, bool pixmap) {
-    if (image.isNull() || !gdi::fitsDibLimit(image.width(), image.height())) return {};
-    image.setDevicePixelRatio(1);
-    const QImage::Format format = image.format();
-    const bool indexed = format == QImage::Format_Mono || format == QImage::Format_MonoLSB ||
-                         format == QImage::Format_Indexed8;
-    if (indexed &&
-        (!pixmap || (format != QImage::Format_Indexed8 && blackAndWhite(image.colorTable())))) {
-        gdi::DibImage dib = palettedDib(image);
-        if (!dib.empty()) return dib;
-    }
-    if (image.hasAlphaChannel()) {
-        QImage flat(image.size(), QImage::Format_RGB32);
-        flat.fill(Qt::white);
-        QPainter(&flat).drawImage(0, 0, image);
-        image = std::move(flat);
-    } else {
-        image.convertTo(QImage::Format_RGB32);
-    }
-    if (image.isNull()) return {};
-    return gdi::DibImage::fromRgb32(reinterpret_cast<const std::uint32_t*>(image.constBits()),
-                                    image.width(), image.height(),
-                                    std::size_t(image.bytesPerLine() / 4), 24);
-}
 
 // What the clipboard offers and gives, whoever reads it.
 class Offer {
@@ -176,15 +107,8 @@ class QtClipboardSource : public ClipboardSource {
 
     gdi::DibImage image(UINT format) override {
         if (!offers(format)) return {};
-        if (format == CF_BITMAP) return toDib(offer_->pixmap(), true);
-        QByteArray bytes = offer_->data(fileType(), kLargestFile);
-        QBuffer buffer(&bytes);
-        buffer.open(QIODevice::ReadOnly);
-        QImageReader reader(&buffer);
-        // Refused from the header, before anything is decoded.
-        const QSize size = reader.size();
-        if (size.isValid() && !gdi::fitsDibLimit(size.width(), size.height())) return {};
-        return toDib(reader.read(), false);
+        if (format == CF_BITMAP) return ToDib(offer_->pixmap(), true);
+        return DecodeImage(offer_->data(fileType(), kLargestFile));
     }
 
     std::vector<PALETTEENTRY> palette() override { return {}; }

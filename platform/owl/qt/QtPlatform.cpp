@@ -5,6 +5,7 @@
 #include "QtColorDialog.h"
 #include "QtDialog.h"
 #include "QtFileDialog.h"
+#include "QtImage.h"
 #include "QtNotification.h"
 #include "QtSpin.h"
 #include "QtWindow.h"
@@ -73,6 +74,7 @@ QtPlatform::QtPlatform() : session_(std::make_unique<SessionWatch>(*this)) {
     if (X11Connection()) selection_ = X11Selection::Connect(nullptr, modalDepth_);
     SetClipboardOpener(QtClipboardOpener(selection_.get(), modalDepth_));
     SetFileDialogHandler(QtFileDialog(modalDepth_));
+    SetPictureDecoder(QtPictureDecoder(modalDepth_));
     SetColorDialogHandler(QtColorDialog(modalDepth_));
     SetNotifier(ShowQtNotification);
     SetDialogBackendFactory([this](TDialog& dialog) -> std::unique_ptr<DialogBackend> {
@@ -93,6 +95,7 @@ QtPlatform::QtPlatform() : session_(std::make_unique<SessionWatch>(*this)) {
 QtPlatform::~QtPlatform() {
     SetDialogBackendFactory(nullptr);
     SetFileDialogHandler(nullptr);
+    SetPictureDecoder(nullptr);
     SetColorDialogHandler(nullptr);
     SetClipboardOpener(nullptr);
     selection_.reset();

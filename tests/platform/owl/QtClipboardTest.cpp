@@ -76,7 +76,8 @@ class QtClipboardTest : public ::testing::Test {
         static int argc = 1;
         static char name[] = "owl_qt_tests";
         static char* argv[] = {name, nullptr};
-        static QGuiApplication app(argc, argv);
+        // One application for all the suites of this program.
+        if (!QGuiApplication::instance()) static QGuiApplication app(argc, argv);
     }
     void SetUp() override {
         mirelo::owl::SetClipboardOpener(mirelo::owl::QtClipboardOpener(nullptr, modalDepth_));
