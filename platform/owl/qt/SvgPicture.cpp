@@ -159,9 +159,17 @@ std::unique_ptr<SvgPicture> SvgPicture::Read(const QByteArray& svg, int& modalDe
     return picture;
 }
 
+namespace {
+int timeLimit = SvgPicture::timeLimitMs;
+} // namespace
+
+void SvgPicture::SetTimeLimitForTesting(int ms) {
+    timeLimit = ms;
+}
+
 SvgPicture::SvgPicture(const QByteArray& svg, int& modalDepth)
     : svg_(svg), modalDepth_(modalDepth),
-      deadline_(std::chrono::steady_clock::now() + std::chrono::milliseconds(timeLimitMs)) {}
+      deadline_(std::chrono::steady_clock::now() + std::chrono::milliseconds(timeLimit)) {}
 
 METAFILEPICT SvgPicture::pict() const {
     return {stretched_ ? MM_ANISOTROPIC : MM_ISOTROPIC, himetric(width_), himetric(height_), this};

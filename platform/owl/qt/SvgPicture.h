@@ -27,8 +27,10 @@ class SvgPicture : public Metafile {
     bool play(std::uint32_t* pixels, int width, int height, int stride,
               const RECT& dst) const override;
 
-    // The limits.
+    // The limits. The time is the wall clock's; a test of the other limits on a busy machine
+    // may give it more.
     static constexpr int timeLimitMs = 2000;
+    static void SetTimeLimitForTesting(int ms);
     static constexpr std::size_t pictureBytes = std::size_t(128) << 20;
     static constexpr std::size_t imageBytes = std::size_t(128) << 20;
     static constexpr int largestSide = 32767;

@@ -22,11 +22,12 @@ int SlowRename(const char* from, const char* to) {
     return ::rename(from, to);
 }
 
-// A second program: reads the settings, changes key, and saves once the gate opens.
-pid_t StartSaver(const int gate[2], const char* key) {
+// A second program: reads the settings, says so, changes key, and saves once the gate opens.
+pid_t StartSaver(const int gate[2], const int ready[2], const char* key) {
     const pid_t pid = fork();
     if (pid != 0) return pid;
     close(gate[1]);
+    close(ready[0]);
     mirelo::kernel::DiscardProfileCache();
     char buf[8];
     GetPrivateProfileString("Options", "A", "", buf, sizeof buf, "mirelo.ini");
@@ -34,6 +35,10 @@ pid_t StartSaver(const int gate[2], const char* key) {
     // Every key is written back, the other's unchanged, as SaveSettings does.
     WritePrivateProfileString("Options", "A", key[0] == 'A' ? "1" : "0", "mirelo.ini");
     WritePrivateProfileString("Options", "B", key[0] == 'B' ? "1" : "0", "mirelo.ini");
+    // Both programs have read the file before either saves, as two clocks started long ago.
+    while (write(ready[1], "r", 1) < 0 && errno == EINTR) {
+    }
+    close(ready[1]);
     char byte;
     while (read(gate[0], &byte, 1) < 0 && errno == EINTR) {
     }
@@ -55,10 +60,24 @@ TEST_F(ProfileLock, TwoSavesAtOnceKeepBothChanges) {
     for (int round = 0; round < kRounds; ++round) {
         WriteFile("[Options]\nA=0\nB=0\n");
         int gate[2];
+        int ready[2];
         ASSERT_EQ(pipe(gate), 0);
-        const pid_t a = StartSaver(gate, "A");
-        const pid_t b = StartSaver(gate, "B");
+        ASSERT_EQ(pipe(ready), 0);
+        const pid_t a = StartSaver(gate, ready, "A");
+        const pid_t b = StartSaver(gate, ready, "B");
         close(gate[0]);
+        close(ready[1]);
+        char marks[2];
+        std::size_t got = 0;
+        while (got < sizeof marks) {
+            const ssize_t n = read(ready[0], marks + got, sizeof marks - got);
+            if (n > 0)
+                got += std::size_t(n);
+            else if (n == 0 || errno != EINTR)
+                break;
+        }
+        close(ready[0]);
+        EXPECT_EQ(got, sizeof marks);
         close(gate[1]); // both saves start now
         EXPECT_TRUE(ExitedCleanly(a));
         EXPECT_TRUE(ExitedCleanly(b));
