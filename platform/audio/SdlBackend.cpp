@@ -39,7 +39,10 @@ constexpr Uint16 ShortBufferFrames = 256;
 constexpr milliseconds QuickSuccession{500};
 // Devices of earlier sounds being closed at one time, at most.
 constexpr int MostClosing = 12;
-constexpr std::size_t FeedBytes = 16 * 1024; // the most source bytes converted in one step
+// The most source frames put into a conversion stream at once: SDL 2.26's stream never gives
+// out the last 512 frames of a larger put, not even once flushed, which cut most of a short
+// sound at another rate than the device's.
+constexpr std::size_t MostFedFrames = 256;
 // Room for two of the largest files the backend reads.
 constexpr std::size_t CachedBytes = 2 * MaxSoundFileBytes;
 // A sound is kept in the device's format too when that takes no more than this (47 s of 16-bit
@@ -206,8 +209,7 @@ std::size_t SourceBytesFor(const Sound& sound, const SDL_AudioSpec& spec, int ou
     const std::size_t outFrames = std::size_t(outBytes) / outFrameBytes + 1;
     const std::size_t frames =
         outFrames * std::size_t(sound.frequency) / std::size_t(spec.freq) + 32;
-    const std::size_t frameBytes = sound.FrameBytes();
-    return std::min(frames * frameBytes, FeedBytes - FeedBytes % frameBytes);
+    return std::min(frames, MostFedFrames) * sound.FrameBytes();
 }
 
 // Keeps what the stream gave, while it fits the room made for it.
