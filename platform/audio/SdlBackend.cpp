@@ -52,6 +52,8 @@ constexpr std::size_t MostConvertedBytes = std::size_t(8) << 20;
 // synchronous sound holds the requests after it.
 constexpr milliseconds LatePoll{20};
 constexpr milliseconds HoldPoll{1000};
+// What a sound server may still hold after the device was given the samples.
+constexpr milliseconds PlayOutMargin{250};
 // A sound not played out this long after its length has passed never will be.
 constexpr milliseconds StallLimit{2000};
 
@@ -310,9 +312,12 @@ std::uint64_t Switch(State& state, Voice next = {}) {
     return serial;
 }
 
-// How long the samples handed to the device last: the device plays them after it was given them.
-milliseconds BufferTime(const SDL_AudioSpec& spec) {
-    return milliseconds(1000 * spec.samples / spec.freq + 1);
+// How long after the device asked for more past a sound's last samples they have surely been
+// heard: the device's own buffer, then the sound server's queue (about a buffer on PulseAudio, a
+// quantum on PipeWire, longer on a busy machine). A device closed before that drops what the
+// server still holds for it, which was most of a short tick.
+milliseconds PlayOutTime(const SDL_AudioSpec& spec) {
+    return milliseconds(1000 * spec.samples / spec.freq + 1) + PlayOutMargin;
 }
 
 // When the device has played the voice out; empty while it is still playing.
@@ -606,15 +611,15 @@ void Take(State& state, const Request& request) {
     }
 }
 
-// Whether the synchronous sound has been heard (its last samples and then the device's own
-// buffer), was cut, or can no longer end; otherwise when to look again.
+// Whether the synchronous sound has been heard (its last samples, then the device's buffer and
+// the server's queue), was cut, or can no longer end; otherwise when to look again.
 std::optional<Clock::time_point> HoldEndsAt(const State& state) {
     const auto now = Clock::now();
     if (state.cut || now >= state.holdDeadline ||
         SDL_GetAudioDeviceStatus(state.device) != SDL_AUDIO_PLAYING)
         return std::nullopt;
     if (const auto finished = FinishedAt(state, state.holding)) {
-        const auto heard = *finished + BufferTime(state.spec);
+        const auto heard = *finished + PlayOutTime(state.spec);
         if (now >= heard) return std::nullopt;
         return heard;
     }
@@ -664,7 +669,7 @@ void RunPlayer(State& state) {
                        SDL_GetAudioDeviceStatus(state.device) == SDL_AUDIO_STOPPED))
             quiet = std::min(state.expectedEnd, now);
         const auto closeAt =
-            quiet ? *quiet + BufferTime(state.spec) + milliseconds(state.idleCloseMs.load()) : now;
+            quiet ? *quiet + PlayOutTime(state.spec) + milliseconds(state.idleCloseMs.load()) : now;
         if (quiet && now >= closeAt) {
             lock.unlock();
             Switch(state);
