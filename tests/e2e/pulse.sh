@@ -100,13 +100,14 @@ pulse_onsets() { "$E2E_ONSETS" "$PULSE_HEARD"; }
 # Seconds of recording so far.
 pulse_recorded() { awk -v b="$(stat -c %s "$PULSE_HEARD")" 'BEGIN { printf "%.6f\n", b / 176400 }'; }
 
-# How long a WAV file of 16-bit samples sounds above the onset tool's threshold, in seconds.
-pulse_sound_length() { # file
+# The stretches of sound in a WAV file of 16-bit samples with a 44-byte header, as the onset
+# tool finds them in a recording: "start end" in seconds from the file's start.
+pulse_file_sounds() { # file
   local rate channels raw="$PULSE_DIR/sound.raw"
   channels=$(od -An -tu2 -j22 -N2 "$1" | tr -d ' ')
   rate=$(od -An -tu4 -j24 -N4 "$1" | tr -d ' ')
   tail -c +45 "$1" >"$raw"
-  "$E2E_ONSETS" "$raw" "$rate" "$channels" 300 0.15 | awk '{ n = $2 - $1 } END { print n + 0 }'
+  "$E2E_ONSETS" "$raw" "$rate" "$channels" 300 0.15 | awk '{ print $1, $2 }'
 }
 
 # Plays the file with paplay at the moment; returns at once. Its sound is an anchor: where it
@@ -164,10 +165,31 @@ _pulse_offset() { if [ "$1" -ge 0 ]; then echo "+$1"; else echo "$1"; fi >"$PULS
 # Settings of the clock's own: the sections given, the rest defaults.
 pulse_settings() { printf '%b' "$1" >"$XDG_CONFIG_HOME/mirelo/mirelo.ini"; }
 
-# Whether a sound was heard starting within [from, to] seconds of the wall clock and lasting at
-# least `length` seconds (its whole, not a piece); prints its start and end.
-pulse_heard_between() { # from to length
-  pulse_heard_since_anchor | awk -v f="$1" -v t="$2" -v l="$3" '
-    $1 >= f && $1 <= t && $2 - $1 >= l { print; found = 1; exit } END { exit !found }'
+# Whether the file was heard whole, starting within [from, to] seconds of the wall clock: each of
+# its stretches of sound where it belongs (within 50 ms, the recording's grain and the server's
+# jitter) and as long as in the file (less a tenth, the resampler's blur at its ends). Prints when
+# it started.
+pulse_heard_whole() { # file from to
+  local file
+  file=$(pulse_file_sounds "$1")
+  pulse_heard_since_anchor | awk -v f="$2" -v t="$3" -v file="$file" '
+    BEGIN {
+      n = split(file, parts, "\n")
+      for (i = 1; i <= n; i++) { split(parts[i], p, " "); fs[i] = p[1]; fe[i] = p[2] }
+    }
+    { start[NR] = $1; end[NR] = $2 }
+    END {
+      for (h = 1; h <= NR; h++) {
+        if (start[h] < f || start[h] > t) continue
+        ok = 1
+        for (i = 1; i <= n && ok; i++) {
+          j = h + i - 1
+          d = start[j] - start[h] - fs[i]
+          ok = j <= NR && d < 0.05 && d > -0.05 && end[j] - start[j] >= 0.9 * (fe[i] - fs[i]) - 0.002
+        }
+        if (ok) { printf "%.3f\n", start[h]; exit 0 }
+      }
+      exit 1
+    }'
 }
 pulse_no_streams() { [ -z "$(pulse_streams)" ]; }

@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# The minute chime as the first sound of a fresh clock, through a real sound server (the first
+# The minute chime (the short tick) as the first sound of a fresh clock, through a real sound server (the first
 # argument: pulseaudio or pipewire; "bus" second gives it a session bus): ten clocks one after
 # the other, each started 30 s before a minute of its faked wall clock and moved on to 3 s before
 # it, so that the sound module is loaded and the server met at the minute. Each chime is heard
@@ -13,19 +13,19 @@ e2e_setup
 [ "${2:-}" = bus ] && e2e_session_bus
 "pulse_start_$server"
 pulse_record
-whole=$(awk -v l="$(pulse_sound_length "$PULSE_SOUNDS/minute.wav")" 'BEGIN { print l - 0.05 }')
 
 lates=()
 for start in $(seq 10); do
-  pulse_settings '[Chimes]\nMinute=minute.wav\nMinuteEnable=1\n'
+  pulse_settings '[Chimes]\nMinute=tick.wav\nMinuteEnable=1\n'
   pulse_clock_before "2026-12-22 07:30"
   pulse_anchor
   pulse_minute_now
-  if ! e2e_until 20 pulse_heard_between "$((PULSE_MINUTE_AT - 1))" "$((PULSE_MINUTE_AT + 10))" "$whole" >/dev/null; then
+  chime=(pulse_heard_whole "$PULSE_SOUNDS/tick.wav" "$((PULSE_MINUTE_AT - 1))" "$((PULSE_MINUTE_AT + 10))")
+  if ! e2e_until 20 "${chime[@]}" >/dev/null; then
     pulse_heard_since_anchor >&2
     fail "start $start: the minute chime was not heard whole (the minute at $PULSE_MINUTE_AT)"
   fi
-  read -r from _ < <(pulse_heard_between "$((PULSE_MINUTE_AT - 1))" "$((PULSE_MINUTE_AT + 10))" "$whole")
+  from=$("${chime[@]}")
   late=$(awk -v a="$from" -v m="$PULSE_MINUTE_AT" 'BEGIN { printf "%.0f", (a - m) * 1000 }')
   lates+=("$late")
   [ "$late" -gt -300 ] && [ "$late" -lt 1000 ] || fail "start $start: the chime came $late ms after its minute"
