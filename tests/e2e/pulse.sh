@@ -36,10 +36,10 @@ _pulse_environment() {
 _pulse_up() { pactl info >/dev/null 2>&1; }
 _pulse_has_sink() { pactl list short sinks 2>/dev/null | grep -q "^[0-9]*[[:space:]]e2e[[:space:]]"; }
 
-_pulse_await() { # pid log: waits for the server to answer with its sink
+_pulse_await() { # log: waits for the server to answer with its sink
   if ! e2e_until 20 _pulse_has_sink; then
     echo "the sound server did not start:" >&2
-    cat "$2" >&2
+    cat "$1" >&2
     return 1
   fi
   pactl set-default-sink e2e
@@ -47,7 +47,7 @@ _pulse_await() { # pid log: waits for the server to answer with its sink
 
 # PulseAudio without its default script: only the null sink and the native protocol. As root it
 # runs as a user's server all the same (no --system, which would share one for the machine);
-# --disallow-exit and --exit-idle-time=-1 keep it up until the test ends it, and no D-Bus of
+# --disallow-exit and --exit-idle-time=-1 keep it up until the test ends it, and no D-Bus or
 # X11 is asked for (no DISPLAY, which would autolaunch a session bus).
 pulse_start_pulseaudio() {
   _pulse_environment
@@ -60,7 +60,7 @@ pulse_start_pulseaudio() {
     >"$PULSE_DIR/server.log" 2>&1 &
   e2e_own $!
   PULSE_PIDS=$!
-  _pulse_await $! "$PULSE_DIR/server.log"
+  _pulse_await "$PULSE_DIR/server.log"
 }
 
 # PipeWire, its session manager and its PulseAudio server, on a session bus of the test's own
@@ -81,7 +81,7 @@ pulse_start_pipewire() {
   PULSE_PIDS="$PULSE_PIDS $!"
   e2e_until 20 _pulse_up || { cat "$log" >&2; return 1; }
   pactl load-module module-null-sink sink_name=e2e rate=44100 channels=2 >/dev/null
-  _pulse_await "" "$log"
+  _pulse_await "$log"
 }
 
 # Records the sink's monitor from now on; returns once the recording has begun. The sink renders

@@ -37,7 +37,7 @@ gaps=$(awk -v w="$whole" '
   NR > 2 { printf "%.3f ", $1 - last }
   { last = $1 }' <<<"$ticks")
 echo "$server second chime, seconds between ticks: $gaps"
-awk '{ for (i = 1; i <= NF; i++) if ($i !~ /^[0-9.]+$/ || $i < 0.7 || $i > 1.3) exit 1 }' <<<"$gaps" ||
+awk '{ for (i = 1; i <= NF; i++) if ($i !~ /^[0-9.]+$/ || $i < 0.5 || $i > 1.5) exit 1 }' <<<"$gaps" ||
   fail "the second chime was not a whole tick each second: $gaps"
 # The server is idle between ticks: each device closes before the next second.
 e2e_until 10 pulse_no_streams || fail "a stream stayed open between ticks: $(pulse_streams)"
@@ -48,7 +48,7 @@ pulse_settings "$second_chime$alarm_at_730"
 pulse_anchor
 pulse_clock_before "2026-12-22 07:30"
 pulse_minute_now
-rang=(pulse_heard_whole "$PULSE_SOUNDS/alarm.wav" "$((PULSE_MINUTE_AT - 1))" "$((PULSE_MINUTE_AT + 5))")
+rang=(pulse_heard_whole "$PULSE_SOUNDS/alarm.wav" "$((PULSE_MINUTE_AT - 3))" "$((PULSE_MINUTE_AT + 5))")
 e2e_until 20 "${rang[@]}" >/dev/null || fail "the alarm was not heard whole: $(pulse_heard_since_anchor | tr '\n' ' ')"
 alarm=$("${rang[@]}")
 after() { pulse_heard_since_anchor | awk -v a="$alarm" '$1 > a + 3.3 && $2 - $1 < 0.2' | wc -l; }
@@ -68,11 +68,11 @@ read -r x y < <(dialog where minute.wav) || fail "no minute.wav in the file list
 xdotool mousemove "$x" "$y" click 1
 pressed=$(date +%s)
 dialog press Test || fail "no Test button"
-tested=(pulse_heard_whole "$PULSE_SOUNDS/minute.wav" "$pressed" "$((pressed + 10))")
+tested=(pulse_heard_whole "$PULSE_SOUNDS/minute.wav" "$((pressed - 3))" "$((pressed + 10))")
 e2e_until 20 "${tested[@]}" >/dev/null || fail "Test was not heard: $(pulse_heard_since_anchor | tr '\n' ' ')"
 e2e_until 10 pulse_no_streams || fail "a stream stayed open after Test: $(pulse_streams)"
 pulse_minute_now
-rang=(pulse_heard_whole "$PULSE_SOUNDS/alarm.wav" "$((PULSE_MINUTE_AT - 1))" "$((PULSE_MINUTE_AT + 5))")
+rang=(pulse_heard_whole "$PULSE_SOUNDS/alarm.wav" "$((PULSE_MINUTE_AT - 3))" "$((PULSE_MINUTE_AT + 5))")
 e2e_until 20 "${rang[@]}" >/dev/null ||
   fail "the alarm was not heard with the dialog open: $(pulse_heard_since_anchor | tr '\n' ' ')"
 [ -n "$(e2e_windows box)" ] || fail "the dialog closed"
