@@ -39,7 +39,10 @@ constexpr Uint16 ShortBufferFrames = 256;
 constexpr milliseconds QuickSuccession{500};
 // Devices of earlier sounds being closed at one time, at most.
 constexpr int MostClosing = 12;
-constexpr std::size_t FeedBytes = 16 * 1024; // the most source bytes converted in one step
+// The most source frames put into a conversion stream at once: SDL 2.26's stream never gives
+// out the last 512 frames of a larger put, not even once flushed, which cut most of a short
+// sound at another rate than the device's.
+constexpr std::size_t MostFedFrames = 256;
 // Room for two of the largest files the backend reads.
 constexpr std::size_t CachedBytes = 2 * MaxSoundFileBytes;
 // A sound is kept in the device's format too when that takes no more than this (47 s of 16-bit
@@ -49,6 +52,8 @@ constexpr std::size_t MostConvertedBytes = std::size_t(8) << 20;
 // synchronous sound holds the requests after it.
 constexpr milliseconds LatePoll{20};
 constexpr milliseconds HoldPoll{1000};
+// What a sound server may still hold after the device was given the samples.
+constexpr milliseconds PlayOutMargin{250};
 // A sound not played out this long after its length has passed never will be.
 constexpr milliseconds StallLimit{2000};
 
@@ -208,8 +213,7 @@ std::size_t SourceBytesFor(const Sound& sound, const SDL_AudioSpec& spec, int ou
     const std::size_t outFrames = std::size_t(outBytes) / outFrameBytes + 1;
     const std::size_t frames =
         outFrames * std::size_t(sound.frequency) / std::size_t(spec.freq) + 32;
-    const std::size_t frameBytes = sound.FrameBytes();
-    return std::min(frames * frameBytes, FeedBytes - FeedBytes % frameBytes);
+    return std::min(frames, MostFedFrames) * sound.FrameBytes();
 }
 
 // Keeps what the stream gave, while it fits the room made for it.
@@ -310,9 +314,12 @@ std::uint64_t Switch(State& state, Voice next = {}) {
     return serial;
 }
 
-// How long the samples handed to the device last: the device plays them after it was given them.
-milliseconds BufferTime(const SDL_AudioSpec& spec) {
-    return milliseconds(1000 * spec.samples / spec.freq + 1);
+// How long after the device asked for more past a sound's last samples they have surely been
+// heard: the device's own buffer, then the sound server's queue (about a buffer on PulseAudio, a
+// quantum on PipeWire, longer on a busy machine). A device closed before that drops what the
+// server still holds for it, which was most of a short tick.
+milliseconds PlayOutTime(const SDL_AudioSpec& spec) {
+    return milliseconds(1000 * spec.samples / spec.freq + 1) + PlayOutMargin;
 }
 
 // When the device has played the voice out; empty while it is still playing.
@@ -606,15 +613,15 @@ void Take(State& state, const Request& request) {
     }
 }
 
-// Whether the synchronous sound has been heard (its last samples and then the device's own
-// buffer), was cut, or can no longer end; otherwise when to look again.
+// Whether the synchronous sound has been heard (its last samples, then the device's buffer and
+// the server's queue), was cut, or can no longer end; otherwise when to look again.
 std::optional<Clock::time_point> HoldEndsAt(const State& state) {
     const auto now = Clock::now();
     if (state.cut || now >= state.holdDeadline ||
         SDL_GetAudioDeviceStatus(state.device) != SDL_AUDIO_PLAYING)
         return std::nullopt;
     if (const auto finished = FinishedAt(state, state.holding)) {
-        const auto heard = *finished + BufferTime(state.spec);
+        const auto heard = *finished + PlayOutTime(state.spec);
         if (now >= heard) return std::nullopt;
         return heard;
     }
@@ -664,7 +671,7 @@ void RunPlayer(State& state) {
                        SDL_GetAudioDeviceStatus(state.device) == SDL_AUDIO_STOPPED))
             quiet = std::min(state.expectedEnd, now);
         const auto closeAt =
-            quiet ? *quiet + BufferTime(state.spec) + milliseconds(state.idleCloseMs.load()) : now;
+            quiet ? *quiet + PlayOutTime(state.spec) + milliseconds(state.idleCloseMs.load()) : now;
         if (quiet && now >= closeAt) {
             lock.unlock();
             Switch(state);

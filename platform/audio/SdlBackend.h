@@ -9,12 +9,13 @@
 // first sound to play, never at start-up (SDL's signal handlers stay off). Each sound opens the
 // default output device for itself, with a long buffer (the device wakes the program once a
 // buffer) that the new sound need not wait for; the device of the sound before, or of the last
-// one once it has been heard, is closed by a thread of its own (a close waits for three
-// buffers). Sounds in quick succession get short buffers. A device that failed to open is tried
-// again at the first request a few seconds later. Samples are converted to the device's format as
-// the device asks for them (SDL_AudioStream), never much more than it asked for. A synthesised
-// default sound. Lacks: SND_LOOP, SND_MEMORY and the other flags the system does not use; mixing
-// sounds.
+// one once it has been heard (its device's buffer and the sound server's queue played out: a
+// close drops what the server still holds), is closed by a thread of its own (a close waits for
+// three buffers). Sounds in quick succession get short buffers. A device that failed to open is
+// tried again at the first request a few seconds later. Samples are converted to the device's
+// format as the device asks for them (SDL_AudioStream), never much more than it asked for. A
+// synthesised default sound. Lacks: SND_LOOP, SND_MEMORY and the other flags the system does not
+// use; mixing sounds.
 //
 // The backend is a module of its own (SdlModule.h), loaded at the first sound so that a clock
 // that plays none never loads SDL; without the module every sound is silent, as without a

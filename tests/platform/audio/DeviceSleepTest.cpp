@@ -1,5 +1,6 @@
 // The device's own times, untouched by the test: once a sound has been heard the device closes,
-// since an open device writes a buffer of silence at every period.
+// since an open device writes a buffer of silence at every period; but not before a sound
+// server has played what it still holds, which a close would drop.
 #include "platform/audio/SdlBackend.h"
 #include "platform/audio/SndPlaySound.h"
 #include "tests/platform/audio/WavFixture.h"
@@ -68,10 +69,12 @@ TEST(DeviceSleepTest, TheDeviceClosesOnceItsSoundHasBeenHeard) {
     for (std::size_t at = 0; at + frameBytes <= bytes.size(); at += frameBytes)
         if (bytes[at] || bytes[at + 1]) lastSounding = at / frameBytes + 1;
     ASSERT_GE(lastSounding, std::size_t(0.1 * 44100));
-    // The buffer that held the sound's end, the one the device asked for next and one more,
-    // about 0.15 s at the device's pace; a device that waited a second would write over 1 s.
+    // The buffer that held the sound's end, the one the device asked for next, then a quarter of
+    // a second for the server's queue, at the device's pace; a device that waited a second would
+    // write over 1 s.
     const std::size_t silenceAfter = bytes.size() / frameBytes - lastSounding;
-    EXPECT_LT(silenceAfter, std::max(std::size_t(0.5 * 44100), 6 * bufferFrames));
+    EXPECT_GE(silenceAfter, std::size_t(0.25 * 44100));
+    EXPECT_LT(silenceAfter, std::max(std::size_t(0.7 * 44100), 10 * bufferFrames));
     std::filesystem::remove_all(dir);
 }
 

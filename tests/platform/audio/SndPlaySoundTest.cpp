@@ -404,6 +404,32 @@ TEST_F(SndPlaySoundTest, ASoundPlaysTheSameEachTime) {
     EXPECT_EQ(plays[2], plays[0]);
 }
 
+// A sound at another rate than the device's plays to its end, however its length falls against
+// the pieces it is converted in: a short tick at 22050 Hz once lost most of itself.
+TEST_F(SndPlaySoundTest, ASoundAtAnotherRatePlaysWhole) {
+    for (const int samples : {661, 2000, 4410}) {
+        SCOPED_TRACE(samples);
+        const std::string path =
+            Sound("rate.wav", ConstantWav(LevelA, samples / 22050.0 + 1e-6, 22050));
+        const std::uintmax_t from = Settle();
+        // As a chime comes, long after the sound before: on a device with its long buffer,
+        // converted in the largest pieces.
+        std::this_thread::sleep_for(600ms);
+        ASSERT_TRUE(sndPlaySound(path.c_str(), SND_ASYNC | SND_NODEFAULT));
+        // Twice as many frames, less a few at the ends, where the resampler blends into silence;
+        // its filter takes a little off the level.
+        const std::size_t whole = std::size_t(2 * samples - 8);
+        const auto loud = [&] {
+            const std::vector<std::int16_t> out = Output(from);
+            return std::size_t(std::count_if(out.begin(), out.end(),
+                                             [](std::int16_t s) { return s > LevelA / 2; }));
+        };
+        WaitUntil([&] { return loud() >= whole; });
+        ASSERT_EQ(sdl::Status().frequency, 44100);
+        EXPECT_GE(loud(), whole);
+    }
+}
+
 // How the device comes and goes: these change the device's times and file, and put them back.
 class DeviceLifeTest : public SndPlaySoundTest {
   protected:
