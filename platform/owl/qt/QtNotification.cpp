@@ -15,6 +15,7 @@
 #include <condition_variable>
 #include <cstdint>
 #include <deque>
+#include <functional>
 #include <map>
 #include <mutex>
 #include <thread>
@@ -129,6 +130,9 @@ namespace mirelo::owl {
 class NotificationListener : public QObject {
     Q_OBJECT
   public:
+    // Takes a resident notification off the screen once it has been answered.
+    std::function<void(uint id)> dismiss;
+
     void Expect(uint id, std::uint64_t tag) {
         std::lock_guard lock(mutex_);
         if (tags_.size() >= Kept) tags_.erase(tags_.begin());
@@ -153,6 +157,7 @@ class NotificationListener : public QObject {
             tag = it->second;
             tags_.erase(it);
         }
+        if (!key.empty() && dismiss) dismiss(id);
         NotificationAnswered(tag, key);
     }
     // More than a desktop shows at once; the oldest ids go first.
@@ -168,9 +173,13 @@ namespace {
 // The thread that talks to the bus. It lives from the first notification until the application
 // ends (a post routine stops it while Qt is still there).
 struct Sender {
+    struct Job {
+        mirelo::owl::Notification notification;
+        uint close = 0; // when not 0, the notification of this id is closed instead
+    };
     std::mutex mutex;
     std::condition_variable signal;
-    std::deque<mirelo::owl::Notification> queue;
+    std::deque<Job> queue;
     bool stopping = false;
     std::thread thread;
     ImageData icon;
@@ -209,7 +218,7 @@ struct Sender {
         while (true) {
             signal.wait(lock, [&] { return stopping || !queue.empty(); });
             if (stopping) break;
-            const mirelo::owl::Notification notification = std::move(queue.front());
+            const Job job = std::move(queue.front());
             queue.pop_front();
             lock.unlock();
             const QString address = BusAddress();
@@ -220,7 +229,12 @@ struct Sender {
             }
             QDBusConnection bus(ConnectionName);
             if (!address.isEmpty() && bus.isConnected()) {
-                Send(bus, notification, offersActions, listening);
+                if (job.close)
+                    bus.send(QDBusMessage::createMethodCall(Service, ObjectPath, Interface,
+                                                            "CloseNotification")
+                             << job.close);
+                else
+                    Send(bus, job.notification, offersActions, listening);
             } else if (!connected.isEmpty()) {
                 // Tried again at the next notification: the bus may be back by then.
                 Disconnect(connected, offersActions, listening);
@@ -229,6 +243,14 @@ struct Sender {
         }
         lock.unlock();
         if (!connected.isEmpty()) Disconnect(connected, offersActions, listening);
+    }
+
+    void Push(Job job) {
+        {
+            std::lock_guard lock(mutex);
+            queue.push_back(std::move(job));
+        }
+        signal.notify_all();
     }
 
     // Another connection may reach another server, whose ids mean other notifications.
@@ -268,18 +290,17 @@ void ShowQtNotification(const Notification& notification) {
     if (!QCoreApplication::instance()) return;
     Sender*& sender = TheSender();
     if (!sender) {
+        // The window's thread hands the notifications (and the closing of answered ones) to the
+        // thread that talks to the bus.
         qDBusRegisterMetaType<ImageData>();
         sender = new Sender;
         sender->icon = IconPixels();
         sender->listener = new NotificationListener;
+        sender->listener->dismiss = [s = sender](uint id) { s->Push({{}, id}); };
         sender->thread = std::thread([s = sender] { s->Run(); });
         qAddPostRoutine(StopSender);
     }
-    {
-        std::lock_guard lock(sender->mutex);
-        sender->queue.push_back(notification);
-    }
-    sender->signal.notify_all();
+    sender->Push({notification, 0});
 }
 
 } // namespace mirelo::owl
