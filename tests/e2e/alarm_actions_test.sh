@@ -91,12 +91,13 @@ answer Snooze
 e2e_until 20 none_shown || fail "the notification stayed after Snooze; dunst offered: $(cat "$E2E_DIR/menu.log")"
 e2e_until 20 sound_still || fail "the sound went on after Snooze"
 [ $(($(e2e_now_us) - rang_us)) -lt 25000000 ] || fail "the sound ended only by itself"
+heard=$(sound_bytes)
+e2e_absent_until $(($(e2e_now_us) + 3000000)) sound_grew "$heard" || fail "the sound came back"
 grep -q 'Snooze' "$E2E_DIR/menu.log" || fail "dunst offered no Snooze: $(cat "$E2E_DIR/menu.log")"
 snoozed() { case "$(ini_value Alarms Time1)" in "7:40 AM" | "7:41 AM") return 0 ;; esac; return 1; }
 e2e_until 20 snoozed || fail "the snooze was not saved: Time1=$(ini_value Alarms Time1)"
 [ "$(ini_value Alarms Date1)" = 12/22/26 ] || fail "the date moved: $(ini_value Alarms Date1)"
 again=$(ini_value Alarms Time1)
-heard=$(sound_bytes)
 
 # Five seconds before the snoozed minute nothing rings; at it, the alarm rings again.
 e2e_set_clock "@$(($(date -d "2026-12-22 $again" +%s) - 5))"
@@ -110,6 +111,9 @@ answer Stop
 e2e_until 20 none_shown || fail "the notification stayed after Stop"
 e2e_until 20 sound_still || fail "the sound went on after Stop"
 [ $(($(e2e_now_us) - rang_us)) -lt 25000000 ] || fail "the sound ended only by itself"
+heard=$(sound_bytes)
+e2e_absent_until $(($(e2e_now_us) + 3000000)) sound_grew "$heard" || fail "the sound came back"
+grep -q '#Stop' "$E2E_DIR/menu.log" || fail "dunst offered no Stop"
 kill -TERM "$CLOCK_PID"
 e2e_wait_exit
 [ "$CLOCK_STATUS" = 0 ] || fail "the clock ended with $CLOCK_STATUS"
