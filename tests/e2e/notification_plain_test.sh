@@ -23,9 +23,11 @@ Time1=7:30 AM
 Date1=12/22/26
 Enable1=1
 INI
-e2e_set_clock "2026-12-22 07:29:55"
+# Set to 7:29:55 once the clock runs, which may take a while on a busy machine.
+e2e_set_clock "2026-12-22 07:29:00"
 e2e_run_clocked
 e2e_wait_window >/dev/null
+e2e_set_clock "2026-12-22 07:29:55"
 noticed() { [ -s "$E2E_DIR/notices.log" ]; }
 e2e_until 30 noticed || fail "no notification was sent: $(cat "$E2E_DIR/server.log")"
 notice=$(head -n 1 "$E2E_DIR/notices.log")
