@@ -6,6 +6,7 @@
 #include "platform/owl/ClientDC.h"
 #include "platform/owl/DC.h"
 #include "platform/owl/GdiObjects.h"
+#include "platform/owl/Notification.h"
 #include "timefmt/SystemTime.h"
 
 #include <optional>
@@ -128,6 +129,7 @@ TClockWindow::~TClockWindow() {
     timeFormat.reset();
     dragIcon.reset();
     KillTimer(ClockTimerId);
+    mirelo::owl::SetNotificationHandler(nullptr);
 }
 
 void TClockWindow::SetupWindow() {
@@ -145,6 +147,8 @@ void TClockWindow::SetupWindow() {
     currentTime = previousTime;
     GetClockDate(currentDate);
     UpdateTitle(currentTime, currentDate, true);
+    mirelo::owl::SetNotificationHandler(
+        [this](std::uint64_t tag, const std::string& key) { AlarmAnswered(tag, key); });
 
     hourPen = std::make_unique<TPen>(visual.handColor, 1);
     minutePen = std::make_unique<TPen>(visual.handColor, 1);

@@ -4,6 +4,7 @@
 #include "platform/gdi/GdiDefs.h"
 #include "platform/owl/Window.h"
 #include "sound/RingLog.h"
+#include "sound/RingingAlarms.h"
 #include "sound/SoundEvent.h"
 #include "timefmt/ClockTime.h"
 #include "timefmt/SystemTime.h"
@@ -59,6 +60,9 @@ class TClockWindow : public TFrameWindow {
 
     // Message handlers.
     void EvTimer(UINT timerId);
+    // An alarm's notification, and what its Stop and Snooze do.
+    void NotifyAlarm(const TSoundEvent& alarm, std::string text, bool missed);
+    void AlarmAnswered(std::uint64_t tag, const std::string& key);
     HICON EvQueryDragIcon();
     void EvSize(UINT sizeType, const SIZE& size);
     void EvWinIniChange(const char* section);
@@ -148,6 +152,7 @@ class TClockWindow : public TFrameWindow {
     TVisualSettings visual;
     std::unique_ptr<TEventTable> eventTable;
     TRingLog ringLog;                     // alarms rung in this run
+    TRingingAlarms ringingAlarms;         // those whose notifications may still be answered
     std::int64_t previousTickMinute = -1; // local minutes since 1970 at the last tick; -1 before it
     std::unique_ptr<TIcon> dragIcon;      // answered to WM_QUERYDRAGICON
 

@@ -2,7 +2,6 @@
 
 #include "platform/audio/SndPlaySound.h"
 #include "platform/owl/ClientDC.h"
-#include "platform/owl/Notification.h"
 #include "timefmt/SystemTime.h"
 
 #include <algorithm>
@@ -93,7 +92,7 @@ void TClockWindow::EvTimer(UINT) {
         sndPlaySound(e.wavFile.c_str(), kAlarmFlags);
         char at[TSystem_time::TimeTextSize];
         timeFormat->FormatTime(e.time, at, TSystem_time::TimeHoursMinutes);
-        mirelo::owl::ShowNotification({e.name, (*due < now ? std::string("missed at ") : "") + at});
+        NotifyAlarm(e, (*due < now ? std::string("missed at ") : "") + at, *due < now);
         ringLog.Add(row, e);
         alarmFired = soundStarted = true;
     }

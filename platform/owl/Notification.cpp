@@ -9,6 +9,7 @@ constexpr std::size_t KeptNotifications = 64;
 struct NotificationState {
     Notifier notifier;
     std::vector<Notification> shown;
+    NotificationHandler handler;
 };
 
 NotificationState& state() {
@@ -38,6 +39,15 @@ const std::vector<Notification>& ShownNotifications() {
 
 void ForgetShownNotifications() {
     state().shown.clear();
+}
+
+void SetNotificationHandler(NotificationHandler handler) {
+    state().handler = std::move(handler);
+}
+
+void NotificationAnswered(std::uint64_t tag, const std::string& key) {
+    // A copy: the handler may replace itself.
+    if (NotificationHandler handler = state().handler) handler(tag, key);
 }
 
 } // namespace mirelo::owl

@@ -38,10 +38,32 @@ e2e_cleanup() {
 # Another process of the test's own, ended at cleanup.
 e2e_own() { E2E_PIDS="${E2E_PIDS:-} $1"; }
 
-# A session bus of the test's own.
+# A session bus of the test's own. It starts the desktop's services on demand, but no
+# notification daemon: one would show itself on the test's display; a test that wants one
+# starts it.
 e2e_session_bus() {
-  local address="$E2E_DIR/bus-address"
-  dbus-daemon --session --nofork --print-address=3 3>"$address" >"$E2E_DIR/bus.log" 2>&1 &
+  local address="$E2E_DIR/bus-address" services="$E2E_DIR/bus-services" service
+  mkdir -p "$services"
+  for service in /usr/share/dbus-1/services/*.service; do
+    [ -e "$service" ] || continue
+    grep -q '^Name=org.freedesktop.Notifications$' "$service" || ln -s "$service" "$services/"
+  done
+  cat >"$E2E_DIR/bus.conf" <<CONF
+<busconfig>
+  <type>session</type>
+  <keep_umask/>
+  <listen>unix:tmpdir=/tmp</listen>
+  <auth>EXTERNAL</auth>
+  <servicedir>$services</servicedir>
+  <policy context="default">
+    <allow send_destination="*" eavesdrop="true"/>
+    <allow eavesdrop="true"/>
+    <allow own="*"/>
+  </policy>
+</busconfig>
+CONF
+  dbus-daemon --config-file="$E2E_DIR/bus.conf" --nofork --print-address=3 3>"$address" \
+    >"$E2E_DIR/bus.log" 2>&1 &
   e2e_own $!
   display_await $! -s "$address" || { cat "$E2E_DIR/bus.log" >&2; return 1; }
   DBUS_SESSION_BUS_ADDRESS=$(head -n 1 "$address")
