@@ -228,10 +228,13 @@ TEST_F(SndPlaySoundTest, SoundsInQuickSuccessionAllPlay) {
         ASSERT_TRUE(sndPlaySound(a.c_str(), SND_ASYNC | SND_NODEFAULT));
         sdl::WaitForRequests();
     }
+    // Each request stops the one before, maybe before its device wrote anything; the last, which
+    // nothing stops, is heard.
+    WaitUntil([&] { return Count(Output(from), LevelA) > 0; });
+    EXPECT_GT(Count(Output(from), LevelA), 0u);
     ASSERT_TRUE(sndPlaySound(b.c_str(), SND_SYNC | SND_NODEFAULT));
     WaitUntil([&] { return Count(Output(from), LevelB) >= std::size_t(0.1 * 44100); });
     EXPECT_EQ(Count(Output(from), LevelB), std::size_t(0.1 * 44100));
-    EXPECT_GT(Count(Output(from), LevelA), 0u);
 }
 
 TEST_F(SndPlaySoundTest, NoPlayableFileGivesSilenceOrTheDefaultSound) {
