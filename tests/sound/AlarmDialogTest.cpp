@@ -6,6 +6,7 @@
 #include "platform/kernel/Clock.h"
 #include "platform/kernel/Directory.h"
 #include "platform/kernel/Exec.h"
+#include "platform/kernel/Profile.h"
 #include "platform/owl/Application.h"
 #include "platform/owl/MessageBox.h"
 #include "platform/owl/NullPlatform.h"
@@ -337,6 +338,19 @@ TEST_F(AlarmDialogTest, SetAlarmTakesTheFieldsAsTheyStandAndAnEmptyMessageGivesA
         EXPECT_EQ(table[5].date, (TClockDate{2027, 5, 12}));
         EXPECT_EQ(table[3].time.hour, 7);
     });
+}
+
+TEST_F(AlarmDialogTest, APastedLineBreakOrTabInTheMessageIsSavedAsASpace) {
+    Run([&](TAlarm& d) {
+        Type(*d.messageEdit, "a\nb\tc");
+        Click(*d.Control(509));
+    });
+    EXPECT_STREQ(table[3].name, "a b c");
+    SaveEventTable(table, TSystem_time());
+    ASSERT_TRUE(mirelo::kernel::FlushProfiles());
+    TEventTable read;
+    LoadEventTable(read, TSystem_time());
+    EXPECT_STREQ(read[3].name, "a b c");
 }
 
 TEST_F(AlarmDialogTest, MessagesAreCutToNineteenBytesOnAWholeCharacter) {
