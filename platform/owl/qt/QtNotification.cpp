@@ -1,4 +1,5 @@
 #include "QtNotification.h"
+#include "SessionBus.h"
 
 #include "platform/owl/Platform.h"
 
@@ -7,7 +8,6 @@
 #include <QDBusConnection>
 #include <QDBusMessage>
 #include <QDBusMetaType>
-#include <QFileInfo>
 #include <QString>
 #include <QStringList>
 #include <QVariantMap>
@@ -66,17 +66,6 @@ ImageData IconPixels() {
     return image;
 }
 
-// The session bus's address, when there is one; libdbus would otherwise start a bus of its own
-// for the display, which outlives the clock.
-QString BusAddress() {
-    const QString address = qEnvironmentVariable("DBUS_SESSION_BUS_ADDRESS");
-    if (!address.isEmpty()) return address;
-    const QString runtime = qEnvironmentVariable("XDG_RUNTIME_DIR");
-    if (!runtime.isEmpty() && QFileInfo::exists(runtime + "/bus"))
-        return "unix:path=" + runtime + "/bus";
-    return {};
-}
-
 QDBusMessage NotifyCall(const mirelo::owl::Notification& notification, const ImageData& icon) {
     QDBusMessage call = QDBusMessage::createMethodCall("org.freedesktop.Notifications",
                                                        "/org/freedesktop/Notifications",
@@ -109,11 +98,15 @@ struct Sender {
             const mirelo::owl::Notification notification = std::move(queue.front());
             queue.pop_front();
             lock.unlock();
-            const QString address = BusAddress();
+            const QString address = QString::fromStdString(mirelo::owl::SessionBusAddress());
             if (!address.isEmpty() && address != connected) {
                 if (!connected.isEmpty()) QDBusConnection::disconnectFromBus(ConnectionName);
-                connected = address;
-                QDBusConnection::connectToBus(address, ConnectionName);
+                connected.clear();
+                // A bus that never answers would hold this thread, and the close that joins it.
+                if (mirelo::owl::SessionBusAnswers(address.toStdString(), 1000)) {
+                    connected = address;
+                    QDBusConnection::connectToBus(address, ConnectionName);
+                }
             }
             QDBusConnection bus(ConnectionName);
             if (!address.isEmpty() && bus.isConnected()) {
