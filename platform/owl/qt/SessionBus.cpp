@@ -108,6 +108,7 @@ bool UnixBusAnswers(const sockaddr_un& where, socklen_t length, Clock::time_poin
 } // namespace
 
 bool SessionBusAnswers(const std::string& address, int timeoutMs) {
+    if (address == NoBus) return false;
     const Clock::time_point deadline = Clock::now() + std::chrono::milliseconds(timeoutMs);
     // Entries are tried in order, as a client does.
     std::size_t at = 0;
