@@ -2,7 +2,6 @@
 // layout slots, in the locale's date order, and the two spins beside them.
 #include "sound/AlarmDialog.h"
 
-#include "platform/owl/Application.h"
 #include "platform/owl/MessageBox.h"
 #include "timefmt/SystemTime.h"
 
@@ -327,8 +326,8 @@ bool TAlarm::CheckFields() {
     } else {
         return true;
     }
-    const TApplication* app = GetApplication();
-    MessageBox(GetHandle(), text, app ? app->GetName() : "", MB_OK);
+    // The application has no name of its own: the box is titled as the desktop names the clock.
+    MessageBox(GetHandle(), text, "Mirelo", MB_OK);
     field->SetFocus();
     field->SetSelection(0, -1);
     return false;

@@ -7,7 +7,6 @@
 #include "platform/kernel/Directory.h"
 #include "platform/kernel/Exec.h"
 #include "platform/kernel/Profile.h"
-#include "platform/owl/Application.h"
 #include "platform/owl/MessageBox.h"
 #include "platform/owl/NullPlatform.h"
 #include "resources/Dialogs.h"
@@ -553,7 +552,6 @@ TEST_F(AlarmDialogTest, OkAndEnterApplyTheFieldsEscapeDoesNot) {
 }
 
 TEST_F(AlarmDialogTest, AValueOutOfRangeOrADayPastItsMonthIsToldAndNothingIsStored) {
-    TApplication app("Mirelo");
     // Today is 22 December 2026: years 2026 to 2030 may be typed.
     struct Case {
         const char *hour, *minute, *day, *month, *year;
