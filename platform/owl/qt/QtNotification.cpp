@@ -14,8 +14,10 @@
 
 #include <condition_variable>
 #include <deque>
+#include <fcntl.h>
 #include <mutex>
 #include <thread>
+#include <unistd.h>
 
 namespace {
 
@@ -88,6 +90,8 @@ struct Sender {
     bool stopping = false;
     std::thread thread;
     ImageData icon;
+    // Written at the stop: a wait for a bus that does not answer ends at once.
+    int stopPipe[2] = {-1, -1};
 
     void Run() {
         QString connected; // the address of the connection made, empty before
@@ -103,7 +107,7 @@ struct Sender {
                 if (!connected.isEmpty()) QDBusConnection::disconnectFromBus(ConnectionName);
                 connected.clear();
                 // A bus that never answers would hold this thread, and the close that joins it.
-                if (mirelo::owl::SessionBusAnswers(address.toStdString(), 1000)) {
+                if (mirelo::owl::SessionBusAnswers(address.toStdString(), 1000, stopPipe[0])) {
                     connected = address;
                     QDBusConnection::connectToBus(address, ConnectionName);
                 }
@@ -136,7 +140,10 @@ void StopSender() {
         sender->stopping = true;
     }
     sender->signal.notify_all();
+    if (sender->stopPipe[1] >= 0) (void)!::write(sender->stopPipe[1], "", 1);
     sender->thread.join();
+    for (int fd : sender->stopPipe)
+        if (fd >= 0) ::close(fd);
     delete sender;
     TheSender() = nullptr;
 }
@@ -152,6 +159,8 @@ void ShowQtNotification(const Notification& notification) {
         qDBusRegisterMetaType<ImageData>();
         sender = new Sender;
         sender->icon = IconPixels();
+        if (::pipe2(sender->stopPipe, O_CLOEXEC) != 0)
+            sender->stopPipe[0] = sender->stopPipe[1] = -1;
         sender->thread = std::thread([s = sender] { s->Run(); });
         qAddPostRoutine(StopSender);
     }

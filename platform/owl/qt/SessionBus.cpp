@@ -72,28 +72,31 @@ int MsLeft(Clock::time_point deadline) {
     return left > 0 ? int(left) : 0;
 }
 
-bool WaitFor(int fd, short events, Clock::time_point deadline) {
+// Waits for the socket, until the deadline or until the stop descriptor becomes readable.
+bool WaitFor(int fd, short events, Clock::time_point deadline, int stopFd) {
     for (;;) {
-        pollfd p{fd, events, 0};
-        const int n = ::poll(&p, 1, MsLeft(deadline));
+        pollfd p[2] = {{fd, events, 0}, {stopFd, POLLIN, 0}};
+        const int n = ::poll(p, stopFd >= 0 ? 2 : 1, MsLeft(deadline));
         if (n < 0 && errno == EINTR) continue;
-        return n > 0 && (p.revents & events);
+        if (stopFd >= 0 && p[1].revents) return false;
+        return n > 0 && (p[0].revents & events);
     }
 }
 
 // Connects to a unix socket and asks to authenticate; any answer line counts.
-bool UnixBusAnswers(const sockaddr_un& where, socklen_t length, Clock::time_point deadline) {
+bool UnixBusAnswers(const sockaddr_un& where, socklen_t length, Clock::time_point deadline,
+                    int stopFd) {
     const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
     if (fd < 0) return false;
     bool answered = false;
     if (::connect(fd, reinterpret_cast<const sockaddr*>(&where), length) == 0 ||
-        (errno == EINPROGRESS && WaitFor(fd, POLLOUT, deadline))) {
+        (errno == EINPROGRESS && WaitFor(fd, POLLOUT, deadline, stopFd))) {
         char hello[64];
         const int n = std::snprintf(hello, sizeof hello, "%cAUTH\r\n", '\0');
         if (::send(fd, hello, std::size_t(n), MSG_NOSIGNAL) == n) {
             std::string reply;
             char chunk[256];
-            while (reply.find('\n') == std::string::npos && WaitFor(fd, POLLIN, deadline)) {
+            while (reply.find('\n') == std::string::npos && WaitFor(fd, POLLIN, deadline, stopFd)) {
                 const ssize_t got = ::recv(fd, chunk, sizeof chunk, 0);
                 if (got <= 0) break;
                 reply.append(chunk, std::size_t(got));
@@ -107,7 +110,7 @@ bool UnixBusAnswers(const sockaddr_un& where, socklen_t length, Clock::time_poin
 
 } // namespace
 
-bool SessionBusAnswers(const std::string& address, int timeoutMs) {
+bool SessionBusAnswers(const std::string& address, int timeoutMs, int stopFd) {
     if (address == NoBus) return false;
     const Clock::time_point deadline = Clock::now() + std::chrono::milliseconds(timeoutMs);
     // Entries are tried in order, as a client does.
@@ -133,7 +136,7 @@ bool SessionBusAnswers(const std::string& address, int timeoutMs) {
         } else {
             continue; // a listening address (dir=, tmpdir=) or one too long to connect to
         }
-        if (UnixBusAnswers(where, length, deadline)) return true;
+        if (UnixBusAnswers(where, length, deadline, stopFd)) return true;
         if (MsLeft(deadline) == 0) return false;
     }
     return false;

@@ -15,7 +15,8 @@ void GuardSessionBus();
 std::string SessionBusAddress();
 
 // Whether a bus at the address answers the first step of a connection within the time. A
-// transport that cannot be asked this way counts as answering.
-bool SessionBusAnswers(const std::string& address, int timeoutMs);
+// transport that cannot be asked this way counts as answering. A readable stopFd ends the wait
+// at once (as not answering).
+bool SessionBusAnswers(const std::string& address, int timeoutMs, int stopFd = -1);
 
 } // namespace mirelo::owl

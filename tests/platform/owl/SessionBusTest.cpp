@@ -80,6 +80,20 @@ TEST(SessionBus, ABusThatAnswersIsUsedOneThatNeverAnswersIsGivenUpInTime) {
     EXPECT_FALSE(SessionBusAnswers("disabled:", 5000));
 }
 
+TEST(SessionBus, AStopEndsTheWaitAtOnce) {
+    Listener silent(false);
+    int stop[2];
+    ASSERT_EQ(::pipe(stop), 0);
+    ASSERT_EQ(::write(stop[1], "", 1), 1);
+    bool answered = true;
+    const double waited = SecondsOf(
+        [&] { answered = SessionBusAnswers("unix:path=" + silent.path(), 60000, stop[0]); });
+    EXPECT_FALSE(answered);
+    EXPECT_LT(waited, 30.0); // not the minute asked for
+    ::close(stop[0]);
+    ::close(stop[1]);
+}
+
 TEST(SessionBus, ATransportThatCannotBeAskedCountsAsAnswering) {
     EXPECT_TRUE(SessionBusAnswers("tcp:host=localhost,port=1", 100));
 }
