@@ -79,8 +79,9 @@ bool TClockWindow::SaveSettings() {
     }
     WritePrivateProfileString("Options", "FileTitle", fileTitle, SettingsFile);
     // A path the file cannot hold goes, so that the next start loads no other picture.
-    if (!WritePrivateProfileString("Options", "FilePath", filePath, SettingsFile))
-        WritePrivateProfileString("Options", "FilePath", nullptr, SettingsFile);
+    WritePrivateProfileString("Options", "FilePath",
+                              mirelo::kernel::IsProfileValue(filePath) ? filePath : nullptr,
+                              SettingsFile);
     if (!soundFolder.empty())
         WritePrivateProfileString("Options", "SoundFolder", soundFolder.c_str(), SettingsFile);
 

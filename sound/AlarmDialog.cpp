@@ -216,6 +216,7 @@ void TAlarm::CmTest() {
 }
 
 void TAlarm::CmSetAlarm() {
+    if (!CheckFields()) return;
     if ((*events)[EventTableSize - 1].name[0] != '\0') {
         MessageBox(this, kNoRoom, "ERROR!", MB_OK);
         return;
@@ -256,6 +257,7 @@ void TAlarm::CmRecord() {
 }
 
 void TAlarm::CmOkClicked() {
+    if (!CheckFields()) return;
     ApplyFields();
     CmOk();
 }

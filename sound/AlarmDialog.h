@@ -45,6 +45,9 @@ class TAlarm : public TDialog {
     void BuildFields();
     void ShowFields(int which);
     void ApplyFields();
+    // Tells the first field whose text is no value it may hold (a day past its month's end
+    // included), gives it the focus with its text selected, and returns false.
+    bool CheckFields();
     void EnableFields();
 
     void SelectEvent();

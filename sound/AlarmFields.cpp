@@ -2,6 +2,7 @@
 // layout slots, in the locale's date order, and the two spins beside them.
 #include "sound/AlarmDialog.h"
 
+#include "platform/owl/MessageBox.h"
 #include "timefmt/SystemTime.h"
 
 #include <algorithm>
@@ -76,6 +77,31 @@ int FieldNumber(const TEdit& field, int bytes) {
     field.GetLine(text, bytes + 1, 0);
     const long n = std::strtol(text, nullptr, 10);
     return n < -32768 ? -32768 : n > 32767 ? 32767 : int(n);
+}
+
+// A field's whole text as a number: blanks around an optional sign and digits, nothing else.
+bool WholeNumber(const TEdit& field, int& value) {
+    char text[TSystem_time::LocaleTextSize];
+    field.GetLine(text, sizeof text, 0);
+    const char* p = text;
+    while (*p == ' ')
+        ++p;
+    const char* start = p;
+    if (*p == '-' || *p == '+') ++p;
+    if (*p < '0' || *p > '9') return false;
+    char* end = nullptr;
+    const long n = std::strtol(start, &end, 10);
+    while (*end == ' ')
+        ++end;
+    if (*end != '\0') return false;
+    value = n < -32768 ? -32768 : n > 32767 ? 32767 : int(n);
+    return true;
+}
+
+int DaysInMonth(int month, int year) {
+    static constexpr int days[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+    const bool leap = (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
+    return month == 2 && leap ? 29 : days[month - 1];
 }
 
 // A year typed with one or two digits, read as a saved date's short year is read.
@@ -252,13 +278,59 @@ void TAlarm::ApplyFields() {
     if (minute >= 0 && minute <= 59) row.time.minute = std::uint8_t(minute);
     const int month = FieldNumber(*monthEdit, kNumberLimit);
     row.date.month = std::int8_t(month >= 1 && month <= 12 ? month : today.month);
-    // The day is not held against the month's length: 31 February stays as typed.
     const int day = FieldNumber(*dayEdit, kNumberLimit);
     row.date.day = std::int8_t(day >= 1 && day <= 31 ? day : today.day);
     int year = FieldNumber(*yearEdit, kYearLimit);
     if (year >= 0 && year < 100) year = FullYear(f, year);
     const bool inWindow = year >= today.year && year < today.year + YearWindow;
     row.date.year = std::int16_t(inWindow ? year : today.year);
+    // A date that does not exist would never ring: the day stops at its month's last.
+    row.date.day =
+        std::int8_t(std::min<int>(row.date.day, DaysInMonth(row.date.month, row.date.year)));
+}
+
+bool TAlarm::CheckFields() {
+    // A chime's fields are empty and unused.
+    if (ChimeSelected()) return true;
+    TClockDate today;
+    GetClockDate(today);
+    int hour = 0, minute = 0, month = 0, day = 0, year = 0;
+    const bool hourOk = WholeNumber(*hourEdit, hour) && hour >= 0 && hour <= 23;
+    const bool minuteOk = WholeNumber(*minuteEdit, minute) && minute >= 0 && minute <= 59;
+    const bool monthOk = WholeNumber(*monthEdit, month) && month >= 1 && month <= 12;
+    bool yearOk = WholeNumber(*yearEdit, year) && year >= 0;
+    if (yearOk && year < 100) year = FullYear(*timeFormat, year);
+    yearOk = yearOk && year >= today.year && year < today.year + YearWindow;
+    // The day is held against its month once month and year are known.
+    const int lastDay = monthOk && yearOk ? DaysInMonth(month, year) : 31;
+    const bool dayOk = WholeNumber(*dayEdit, day) && day >= 1 && day <= lastDay;
+
+    char text[128];
+    TEdit* field = nullptr;
+    if (!hourOk) {
+        field = hourEdit.get();
+        std::snprintf(text, sizeof text, "The alarm hour must be a number from 0 to 23.");
+    } else if (!minuteOk) {
+        field = minuteEdit.get();
+        std::snprintf(text, sizeof text, "The alarm minute must be a number from 0 to 59.");
+    } else if (!monthOk) {
+        field = monthEdit.get();
+        std::snprintf(text, sizeof text, "The alarm month must be a number from 1 to 12.");
+    } else if (!yearOk) {
+        field = yearEdit.get();
+        std::snprintf(text, sizeof text, "The alarm year must be a number from %d to %d.",
+                      today.year, today.year + YearWindow - 1);
+    } else if (!dayOk) {
+        field = dayEdit.get();
+        std::snprintf(text, sizeof text, "The alarm day must be a number from 1 to %d.", lastDay);
+    } else {
+        return true;
+    }
+    // The application has no name of its own: the box is titled as the desktop names the clock.
+    MessageBox(GetHandle(), text, "Mirelo", MB_OK);
+    field->SetFocus();
+    field->SetSelection(0, -1);
+    return false;
 }
 
 void TAlarm::EnableFields() {

@@ -74,6 +74,9 @@ struct CachedFile {
     // from it, so that a hand edit or a second clock's save made meanwhile is kept.
     std::map<std::string, std::optional<std::string>> seen;
     std::vector<PendingWrite> writes;
+    // A value the file cannot hold was refused since the last save: that save fails, so the
+    // loss is told instead of the key going missing.
+    bool refused = false;
 };
 
 // Section and key, matched as names are: without regard to ASCII case.
@@ -198,7 +201,16 @@ ProfileText Merge(const CachedFile& file, ProfileText now) {
     return now;
 }
 
+bool CommitWrites(CachedFile& file);
+
 bool Commit(CachedFile& file) {
+    const bool ok = CommitWrites(file);
+    if (!file.refused) return ok;
+    file.refused = false;
+    return ok ? Fail(ResolveLinks(file.path), EINVAL) : false;
+}
+
+bool CommitWrites(CachedFile& file) {
     if (!file.dirty) {
         file.writes.clear(); // all of them already in the file
         RemoveStaleTemporaries(ResolveLinks(file.path));
@@ -341,6 +353,10 @@ int ReadProfileFlag(const char* section, const char* key, int def, const char* f
     return GetPrivateProfileInt(section, key, def, file) != 0 ? 1 : 0;
 }
 
+bool IsProfileValue(const char* text) {
+    return text && ProfileText::IsWritableValue(text);
+}
+
 bool FlushProfiles() {
     try {
         return Cache().FlushAll();
@@ -408,8 +424,12 @@ BOOL WritePrivateProfileString(const char* section, const char* key, const char*
         }
         if (!ProfileText::IsWritableSection(section)) return FALSE;
         if (key && !ProfileText::IsWritableKey(key)) return FALSE;
-        if (key && value && !ProfileText::IsWritableValue(value)) return FALSE;
         CachedFile& cached = Cache().Open(ProfilePath(file));
+        if (key && value && !ProfileText::IsWritableValue(value)) {
+            cached.refused = true;
+            EnsureExitFlush();
+            return FALSE;
+        }
         if (key) {
             const auto before = cached.text.Find(section, key);
             cached.seen.emplace(SeenKey(section, key),

@@ -70,6 +70,9 @@ int ReadProfileFlag(const char* section, const char* key, int def, const char* f
 // Writes an integer value in the "%d" form.
 BOOL WriteProfileInt(const char* section, const char* key, int value, const char* file);
 
+// Whether a value fits the file's one line a key; a write of one that does not fails the save.
+bool IsProfileValue(const char* text);
+
 // Commits every file with pending writes. Returns false when any commit failed.
 bool FlushProfiles();
 

@@ -264,7 +264,20 @@ TEdit::TEdit(TWindow* parent, int id, const char* text, int x, int y, int w, int
 TEdit::TEdit(TWindow* parent, int resourceId, UINT textLimit)
     : TStatic(parent, resourceId, ControlKind::Edit), maxBytes_(textLimit ? textLimit - 1 : 0) {}
 
+std::string TEdit::OneLine(std::string text) {
+    // The settings file holds one line a key: a pasted line break or tab becomes a space.
+    std::string out;
+    out.reserve(text.size());
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        if (c == '\r' && i + 1 < text.size() && text[i + 1] == '\n') continue;
+        out += c == '\r' || c == '\n' || c == '\t' ? ' ' : c;
+    }
+    return out;
+}
+
 std::string TEdit::Fit(std::string text) const {
+    text = OneLine(std::move(text));
     if (maxBytes_ && text.size() > maxBytes_)
         text.resize(Utf8PrefixLength(text.c_str(), maxBytes_));
     return text;
@@ -272,7 +285,7 @@ std::string TEdit::Fit(std::string text) const {
 
 void TEdit::SetWindowText(const char* text) {
     selStart_ = selEnd_ = 0;
-    TControl::SetWindowText(text);
+    TControl::SetWindowText(OneLine(text ? text : "").c_str());
 }
 
 void TEdit::LimitText(UINT maxBytes) {
@@ -295,7 +308,7 @@ void TEdit::SetSelection(int start, int end) {
 }
 
 void TEdit::Insert(const char* text) {
-    std::string inserted = text ? text : "";
+    std::string inserted = OneLine(text ? text : "");
     const std::size_t kept = text_.size() - std::size_t(selEnd_ - selStart_);
     if (maxBytes_) {
         const std::size_t room = kept < maxBytes_ ? maxBytes_ - kept : 0;

@@ -183,6 +183,9 @@ class TEdit : public TStatic {
     // EM_REPLACESEL: the text replaces the selection, cut to the limit on a whole character.
     void Insert(const char* text);
 
+    // The text as a field holds it: a line break or a tab is a space.
+    static std::string OneLine(std::string text);
+
     // The user's text; the backend has kept it to the limit, the control keeps it there too.
     void userEdited(const std::string& text);
 

@@ -6,6 +6,7 @@
 #include "platform/kernel/Clock.h"
 #include "platform/kernel/Directory.h"
 #include "platform/kernel/Exec.h"
+#include "platform/kernel/Profile.h"
 #include "platform/owl/MessageBox.h"
 #include "platform/owl/NullPlatform.h"
 #include "resources/Dialogs.h"
@@ -338,6 +339,19 @@ TEST_F(AlarmDialogTest, SetAlarmTakesTheFieldsAsTheyStandAndAnEmptyMessageGivesA
     });
 }
 
+TEST_F(AlarmDialogTest, APastedLineBreakOrTabInTheMessageIsSavedAsASpace) {
+    Run([&](TAlarm& d) {
+        Type(*d.messageEdit, "a\nb\tc");
+        Click(*d.Control(509));
+    });
+    EXPECT_STREQ(table[3].name, "a b c");
+    SaveEventTable(table, TSystem_time());
+    ASSERT_TRUE(mirelo::kernel::FlushProfiles());
+    TEventTable read;
+    LoadEventTable(read, TSystem_time());
+    EXPECT_STREQ(read[3].name, "a b c");
+}
+
 TEST_F(AlarmDialogTest, MessagesAreCutToNineteenBytesOnAWholeCharacter) {
     Run([&](TAlarm& d) {
         Type(*d.messageEdit, "R\u00e9veil \u00e0 l'aube \u00f4"); // é, à and ô: 2 bytes each
@@ -537,6 +551,90 @@ TEST_F(AlarmDialogTest, OkAndEnterApplyTheFieldsEscapeDoesNot) {
     EXPECT_EQ(table[3].time.minute, 50);
 }
 
+TEST_F(AlarmDialogTest, AValueOutOfRangeOrADayPastItsMonthIsToldAndNothingIsStored) {
+    // Today is 22 December 2026: years 2026 to 2030 may be typed.
+    struct Case {
+        const char *hour, *minute, *day, *month, *year;
+        int told; // the field named, or -1: stored
+        const char* text;
+    } cases[] = {
+        {"24", "30", "5", "12", "27", HourField, "The alarm hour must be a number from 0 to 23."},
+        {"99", "30", "5", "12", "27", HourField, "The alarm hour must be a number from 0 to 23."},
+        {"ab", "30", "5", "12", "27", HourField, "The alarm hour must be a number from 0 to 23."},
+        {"", "30", "5", "12", "27", HourField, "The alarm hour must be a number from 0 to 23."},
+        {"7", "60", "5", "12", "27", MinuteField,
+         "The alarm minute must be a number from 0 to 59."},
+        {"7", "-1", "5", "12", "27", MinuteField,
+         "The alarm minute must be a number from 0 to 59."},
+        {"7", "3x", "5", "12", "27", MinuteField,
+         "The alarm minute must be a number from 0 to 59."},
+        {"7", "30", "5", "13", "27", MonthField, "The alarm month must be a number from 1 to 12."},
+        {"7", "30", "0", "12", "27", DayField, "The alarm day must be a number from 1 to 31."},
+        {"7", "30", "31", "2", "27", DayField, "The alarm day must be a number from 1 to 28."},
+        {"7", "30", "31", "4", "27", DayField, "The alarm day must be a number from 1 to 30."},
+        {"7", "30", "29", "2", "27", DayField, "The alarm day must be a number from 1 to 28."},
+        {"7", "30", "5", "12", "2031", YearField,
+         "The alarm year must be a number from 2026 to 2030."},
+        {"7", "30", "29", "2", "28", -1, nullptr}, // a leap year
+        {"23", "59", "30", "4", "2030", -1, nullptr},
+        {" 0", "00 ", "31", "12", "26", -1, nullptr},
+    };
+    for (const Case& c : cases) {
+        table = TEventTable();
+        LoadEventTable(table, TSystem_time());
+        Alarm("Wake", 7, 30, {2027, 5, 12});
+        currentEvent = 3;
+        const std::string what =
+            std::string(c.hour) + ":" + c.minute + " " + c.month + "/" + c.day + "/" + c.year;
+        mirelo::owl::ClearShownMessageBoxes();
+        const int result = Run([&](TAlarm& d) {
+            TEdit* fields[] = {d.hourEdit.get(), d.minuteEdit.get(), d.designatorEdit.get(),
+                               d.dayEdit.get(),  d.monthEdit.get(),  d.yearEdit.get()};
+            Type(*d.hourEdit, c.hour);
+            Type(*d.minuteEdit, c.minute);
+            Type(*d.dayEdit, c.day);
+            Type(*d.monthEdit, c.month);
+            Type(*d.yearEdit, c.year);
+            d.messageEdit->SetFocus();
+            // Set Alarm, then OK.
+            for (int button : {509, 515}) {
+                Click(*d.Control(button));
+                if (c.told < 0) continue;
+                ASSERT_EQ(mirelo::owl::ShownMessageBoxes().size(), 1u) << what;
+                const auto& box = mirelo::owl::ShownMessageBoxes()[0];
+                EXPECT_EQ(box.text, c.text) << what;
+                EXPECT_EQ(box.caption, "Mirelo") << what;
+                TEdit& field = *fields[c.told];
+                EXPECT_EQ(static_cast<TControl*>(GetFocus()), &field) << what;
+                EXPECT_EQ(field.SelectionStart(), 0) << what;
+                EXPECT_EQ(field.SelectionEnd(), int(field.GetWindowText().size())) << what;
+                EXPECT_EQ(AlarmsInUse(table), 1) << what;
+                mirelo::owl::ClearShownMessageBoxes();
+            }
+            if (c.told >= 0) d.cancelRequested();
+        });
+        EXPECT_TRUE(mirelo::owl::ShownMessageBoxes().empty()) << what;
+        if (c.told >= 0) {
+            EXPECT_EQ(result, IDCANCEL) << what;
+            EXPECT_EQ(AlarmsInUse(table), 1) << what;
+            EXPECT_EQ(table[3].time.hour, 7) << what;
+            EXPECT_EQ(table[3].time.minute, 30) << what;
+            EXPECT_EQ(table[3].date, (TClockDate{2027, 5, 12})) << what;
+            continue;
+        }
+        EXPECT_EQ(result, IDOK) << what;
+        ASSERT_EQ(AlarmsInUse(table), 2) << what;
+        const int year = std::atoi(c.year) < 100 ? 2000 + std::atoi(c.year) : std::atoi(c.year);
+        // Set Alarm makes a new alarm of the fields; the one they came from keeps its own.
+        EXPECT_EQ(table[4].time.hour, std::atoi(c.hour)) << what;
+        EXPECT_EQ(table[4].time.minute, std::atoi(c.minute)) << what;
+        EXPECT_EQ(table[4].date, (TClockDate{std::int16_t(year), std::int8_t(std::atoi(c.day)),
+                                             std::int8_t(std::atoi(c.month))}))
+            << what;
+        EXPECT_EQ(table[3].date, (TClockDate{2027, 5, 12})) << what;
+    }
+}
+
 TEST_F(AlarmDialogTest, SwitchingProgramsAppliesTheFieldsAndReadsTheFolderAgain) {
     Alarm("Wake", 7, 30, {2027, 5, 12}, "late.wav");
     currentEvent = 3;
@@ -572,7 +670,7 @@ TEST_F(AlarmDialogTest, ApplyFieldsReadsEachFieldByItsRules) {
         {&kLocaleA, "25", "61", "AM", "12", "5", "27", 7, 30, 12, 5, 2027}, // out of range: kept
         {&kLocaleA, "x", " 7", "AM", "12", "5", "27", 0, 7, 12, 5, 2027},   // no digits: 0
         {&kLocaleA, "7", "30", "AM", "0", "13", "27", 7, 30, 22, 12, 2027}, // today's day, month
-        {&kLocaleA, "7", "30", "AM", "31", "2", "27", 7, 30, 31, 2, 2027},  // 31 February stays
+        {&kLocaleA, "7", "30", "AM", "31", "2", "27", 7, 30, 28, 2, 2027},  // to the month's end
         // Years: a window of five from this year; short years as a saved date reads them.
         {&kLocaleA, "7", "30", "AM", "12", "5", "26", 7, 30, 12, 5, 2026},
         {&kLocaleA, "7", "30", "AM", "12", "5", "30", 7, 30, 12, 5, 2030},
@@ -769,27 +867,27 @@ TEST_F(AlarmDialogTest, SpinsStepTheFocusedFieldAndWrapWithoutCarrying) {
          9,
          10,
          31,
-         6,
+         5,
          2027,
          9,
          10,
          1,
-         6,
+         5,
          2027,
-         {"9", "10", "AM", "1", "6", "27"}},
+         {"9", "10", "AM", "1", "5", "27"}},
         {DayField,
          SB_LINEDOWN,
          9,
          10,
          1,
-         6,
+         5,
          2027,
          9,
          10,
          31,
-         6,
+         5,
          2027,
-         {"9", "10", "AM", "31", "6", "27"}},
+         {"9", "10", "AM", "31", "5", "27"}},
         {MonthField,
          SB_LINEUP,
          9,

@@ -140,7 +140,9 @@ TEST_F(SetViewTest, TheCaptionTakesNineteenBytesOfWholeCharacters) {
         nineAccented += e;
     for (const Case& c : {Case{"abcdefghijklmnopqrstuvwxy", "abcdefghijklmnopqrs"},
                           Case{nineteenAccented, nineAccented},
-                          Case{"abcdefghijklmnopqr" + e, "abcdefghijklmnopqr"}}) {
+                          Case{"abcdefghijklmnopqr" + e, "abcdefghijklmnopqr"},
+                          // One line a key in the settings: a pasted break or tab is a space.
+                          Case{"Kit\nchen", "Kit chen"}, Case{"Kit\r\nchen\t", "Kit chen "}}) {
         SCOPED_TRACE(c.typed);
         Run([&](TDialog& d) {
             CaptionEdit(d).userEdited(c.typed);

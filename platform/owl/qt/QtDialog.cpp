@@ -56,6 +56,9 @@ class ByteLimit : public QValidator {
   public:
     ByteLimit(const TEdit& edit, QObject* parent) : QValidator(parent), edit_(edit) {}
     State validate(QString& input, int&) const override {
+        if (input.contains(QChar('\n')) || input.contains(QChar('\r')) ||
+            input.contains(QChar('\t')))
+            input = QString::fromStdString(TEdit::OneLine(input.toStdString()));
         const UINT max = edit_.MaxBytes();
         return max == 0 || input.toUtf8().size() <= qsizetype(max) ? Acceptable : Invalid;
     }

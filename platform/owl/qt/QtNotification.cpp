@@ -1,4 +1,5 @@
 #include "QtNotification.h"
+#include "SessionBus.h"
 
 #include "platform/owl/Platform.h"
 
@@ -7,7 +8,6 @@
 #include <QDBusConnection>
 #include <QDBusMessage>
 #include <QDBusMetaType>
-#include <QFileInfo>
 #include <QString>
 #include <QStringList>
 #include <QVariantMap>
@@ -17,8 +17,10 @@
 #include <deque>
 #include <functional>
 #include <map>
+#include <fcntl.h>
 #include <mutex>
 #include <thread>
+#include <unistd.h>
 
 namespace {
 
@@ -67,17 +69,6 @@ ImageData IconPixels() {
         for (int shift : {16, 8, 0, 24})
             image.bytes.append(char((argb >> shift) & 0xFF));
     return image;
-}
-
-// The session bus's address, when there is one; libdbus would otherwise start a bus of its own
-// for the display, which outlives the clock.
-QString BusAddress() {
-    const QString address = qEnvironmentVariable("DBUS_SESSION_BUS_ADDRESS");
-    if (!address.isEmpty()) return address;
-    const QString runtime = qEnvironmentVariable("XDG_RUNTIME_DIR");
-    if (!runtime.isEmpty() && QFileInfo::exists(runtime + "/bus"))
-        return "unix:path=" + runtime + "/bus";
-    return {};
 }
 
 constexpr const char* Service = "org.freedesktop.Notifications";
@@ -209,6 +200,8 @@ struct Sender {
         if (reply.type() == QDBusMessage::ReplyMessage && !reply.arguments().isEmpty())
             listener->Expect(reply.arguments().first().toUInt(), notification.tag);
     }
+    // Written at the stop: a wait for a bus that does not answer ends at once.
+    int stopPipe[2] = {-1, -1};
 
     void Run() {
         QString connected; // the address of the connection made, empty before
@@ -221,11 +214,15 @@ struct Sender {
             const Job job = std::move(queue.front());
             queue.pop_front();
             lock.unlock();
-            const QString address = BusAddress();
+            const QString address = QString::fromStdString(mirelo::owl::SessionBusAddress());
             if (!address.isEmpty() && address != connected) {
                 if (!connected.isEmpty()) Disconnect(connected, offersActions, listening);
-                connected = address;
-                QDBusConnection::connectToBus(address, ConnectionName);
+                connected.clear();
+                // A bus that never answers would hold this thread, and the close that joins it.
+                if (mirelo::owl::SessionBusAnswers(address.toStdString(), 1000, stopPipe[0])) {
+                    connected = address;
+                    QDBusConnection::connectToBus(address, ConnectionName);
+                }
             }
             QDBusConnection bus(ConnectionName);
             if (!address.isEmpty() && bus.isConnected()) {
@@ -276,8 +273,11 @@ void StopSender() {
         sender->stopping = true;
     }
     sender->signal.notify_all();
+    if (sender->stopPipe[1] >= 0) (void)!::write(sender->stopPipe[1], "", 1);
     sender->thread.join();
     delete sender->listener;
+    for (int fd : sender->stopPipe)
+        if (fd >= 0) ::close(fd);
     delete sender;
     TheSender() = nullptr;
 }
@@ -297,6 +297,8 @@ void ShowQtNotification(const Notification& notification) {
         sender->icon = IconPixels();
         sender->listener = new NotificationListener;
         sender->listener->dismiss = [s = sender](uint id) { s->Push({{}, id}); };
+        if (::pipe2(sender->stopPipe, O_CLOEXEC) != 0)
+            sender->stopPipe[0] = sender->stopPipe[1] = -1;
         sender->thread = std::thread([s = sender] { s->Run(); });
         qAddPostRoutine(StopSender);
     }

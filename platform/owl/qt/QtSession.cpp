@@ -1,6 +1,7 @@
 #include "QtSession.h"
 
 #include "QtPlatform.h"
+#include "SessionBus.h"
 #include "platform/gdi/FontMatch.h"
 
 #include <QApplication>
@@ -119,6 +120,8 @@ QtSession::QtSession(std::vector<std::string> arguments) : state_(std::make_uniq
     state_->argv.push_back(nullptr);
     state_->argc = int(state_->arguments.size());
 
+    // Before the toolkit asks the bus anything, at the first accessible name.
+    GuardSessionBus();
     QGuiApplication::setDesktopFileName("mirelo");
     state_->loader = std::make_unique<StartupLoader>();
     state_->app = std::make_unique<QApplication>(state_->argc, state_->argv.data());

@@ -135,9 +135,20 @@ TEST_F(ProfileWrite, RefusesWritesThatWouldBreakTheFile) {
             << (c.section ? c.section : "null") << " / " << (c.key ? c.key : "null");
     EXPECT_FALSE(WritePrivateProfileString("Visual", "Caption", "x", nullptr));
     EXPECT_FALSE(WritePrivateProfileString("Visual", "Caption", "x", ""));
+    // A value refused is a save that failed, told once; the file keeps what it had.
+    EXPECT_FALSE(Flush());
+    EXPECT_EQ(mirelo::kernel::LastProfileError().error, EINVAL);
     EXPECT_TRUE(Flush());
     EXPECT_EQ(ReadFile(), "[Visual]\nCaption=Clock\n");
     EXPECT_EQ(Get("Visual", "Caption"), "Clock");
+}
+
+TEST_F(ProfileWrite, ARefusedValueFailsTheSaveAndTheRestIsWritten) {
+    EXPECT_TRUE(Put("Alarms", "Count", "1"));
+    EXPECT_FALSE(Put("Alarms", "Name1", "a\nb"));
+    EXPECT_FALSE(Flush());
+    EXPECT_EQ(mirelo::kernel::LastProfileError().error, EINVAL);
+    EXPECT_EQ(ReadFile(), "[Alarms]\nCount=1\n");
 }
 
 TEST_F(ProfileWrite, FirstSaveCreatesAPrivateDirectoryAndFile) {

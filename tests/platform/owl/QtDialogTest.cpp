@@ -188,6 +188,20 @@ TEST_F(QtDialogTest, WhatAReaderSetsIsTheUsersAct) {
     EXPECT_EQ(box.log, (std::vector<std::string>{"setup", "edit Spoken", "sel 2", "sel 1"}));
 }
 
+TEST_F(QtDialogTest, APastedLineBreakOrTabBecomesASpace) {
+    TTestBox box(nullptr);
+    Run(box, [](TTestBox& b, QDialog& w) {
+        auto* name = w.findChildren<QLineEdit*>().back();
+        name->insert(QStringLiteral("a\nb\tc\r\nd")); // what a paste inserts
+        EXPECT_EQ(name->text(), "a b c d");
+        EXPECT_EQ(b.Control(31)->GetWindowText(), "a b c d");
+        QAccessible::queryAccessibleInterface(name)->editableTextInterface()->replaceText(
+            0, 7, QStringLiteral("Kit\nchen"));
+        EXPECT_EQ(b.Control(31)->GetWindowText(), "Kit chen");
+        EXPECT_EQ(name->text(), "Kit chen");
+    });
+}
+
 TEST_F(QtDialogTest, TheKeyboardGoesTheDialogsWayAndRadioButtonsAreAnnouncedAsSuch) {
     TTestBox box(nullptr);
     Run(box, [](TTestBox& b, QDialog& w) {
