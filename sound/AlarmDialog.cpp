@@ -37,7 +37,7 @@ enum : int {
 constexpr int kSlotIds[] = {5502, 5501, 5504, 5505, 5509, 5508, 5503, 5506, 5507};
 constexpr int kSlotEdits = 6;
 
-constexpr int kMessageLimit = EventTextSize; // 19 bytes can be typed
+constexpr int kMessageLimit = EventNameCharacters + 1; // 19 characters can be typed
 constexpr std::size_t kDirectoryShown = 29;  // longer directories are not shown
 const char kNoRoom[] = "No more space for events. Delete one or more events first.";
 
@@ -220,7 +220,7 @@ void TAlarm::CmSetAlarm() {
         MessageBox(this, kNoRoom, "ERROR!", MB_OK);
         return;
     }
-    char text[kMessageLimit];
+    char text[EventTextSize];
     messageEdit->GetLine(text, sizeof text, 0);
     if (text[0] == '\0') std::strcpy(text, "Alarm ");
     const int row = eventList->AddString(text);

@@ -51,13 +51,14 @@ QRect ToQRect(const RECT& r) {
     return QRect(r.left, r.top, r.right - r.left, r.bottom - r.top);
 }
 
-// Refuses an edit that would take the text past the control's limit in UTF-8 bytes.
-class ByteLimit : public QValidator {
+// Refuses an edit that would take the text past the control's limit.
+class TextLimit : public QValidator {
   public:
-    ByteLimit(const TEdit& edit, QObject* parent) : QValidator(parent), edit_(edit) {}
+    TextLimit(const TEdit& edit, QObject* parent) : QValidator(parent), edit_(edit) {}
     State validate(QString& input, int&) const override {
-        const UINT max = edit_.MaxBytes();
-        return max == 0 || input.toUtf8().size() <= qsizetype(max) ? Acceptable : Invalid;
+        const QByteArray utf8 = input.toUtf8();
+        return edit_.Fits(std::string_view(utf8.constData(), std::size_t(utf8.size()))) ? Acceptable
+                                                                                        : Invalid;
     }
 
   private:
@@ -253,7 +254,7 @@ void QtDialog::addControl(TControl& control) {
         auto* e = new QLineEdit(widget_.get());
         e->setFrame(style & WS_BORDER);
         e->setAlignment(EditAlignment(style));
-        e->setValidator(new ByteLimit(*edit, e));
+        e->setValidator(new TextLimit(*edit, e));
         // Typed, pasted, or set through the accessibility interface by a voice or automation
         // tool: a change the program did not make is the user's. What no validator checked
         // (a reader's text) is kept to the limit the control keeps.

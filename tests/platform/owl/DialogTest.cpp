@@ -230,26 +230,36 @@ TEST_F(DialogTest, WholeAppActivationReachesOpenDialogs) {
     EXPECT_EQ(box.log.size(), 3u);
 }
 
-TEST_F(DialogTest, EditLimitsCountBytesAndNeverCutACharacter) {
+// The limit (5 here) counts characters, so every script gets as many.
+TEST_F(DialogTest, EditLimitsCountCharactersOfAnyScript) {
     TTestBox box(nullptr);
     Run(box, [](TTestBox& b) {
-        char text[32];
+        char text[64];
         struct Case {
             const char* typed;
             const char* kept;
         };
-        for (const Case& c : {Case{"abcdefgh", "abcde"}, Case{"ab\u00e9\u00e9", "ab\u00e9"},
-                              Case{"\u65e5\u672c", "\u65e5"}, Case{"", ""}}) {
+        for (const Case& c : {
+                 Case{"abcdefgh", "abcde"},
+                 Case{"ab\u00e9\u00e9\u00e9\u00e9", "ab\u00e9\u00e9\u00e9"},
+                 Case{"\u65e5\u672c\u8a9e\u306e\u6587\u5b57", "\u65e5\u672c\u8a9e\u306e\u6587"},
+                 // चाय तैयार: a cut counts code points, the marks among them.
+                 Case{"\u091a\u093e\u092f \u0924\u0948\u092f\u093e\u0930",
+                      "\u091a\u093e\u092f \u0924"},
+                 Case{"\U0001F600\U0001F601\U0001F602\U0001F603\U0001F604\U0001F605",
+                      "\U0001F600\U0001F601\U0001F602\U0001F603\U0001F604"},
+                 Case{"", ""},
+             }) {
             b.edit->userEdited(c.typed);
             b.edit->GetLine(text, sizeof text, 0);
             EXPECT_STREQ(text, c.kept) << c.typed;
         }
-        // A whole replacement by program is cut the same way.
-        b.edit->SetWindowText("xy");
-        b.edit->SetSelection(0, -1);
-        b.edit->Insert("1234\u00e9");
+        // An insertion by program is cut to the room the rest of the text leaves.
+        b.edit->SetWindowText("\u00e9xy");
+        b.edit->SetSelection(2, 3); // the x, after the two bytes of é
+        b.edit->Insert("\u0905\u0906\u0907\u0908");
         b.edit->GetLine(text, sizeof text, 0);
-        EXPECT_STREQ(text, "1234");
+        EXPECT_STREQ(text, "\u00e9\u0905\u0906\u0907y");
         // A reader's buffer that is too small gets whole characters only.
         b.edit->SetWindowText("\u00e9\u00e9");
         EXPECT_EQ(b.edit->GetLine(text, 4, 0), 2);
