@@ -39,6 +39,9 @@ class DialogBackend {
     // Shows the dialog and runs until endModal.
     virtual void runModal() = 0;
     virtual void endModal() = 0;
+    // The size in pixels the control an item makes needs to show its whole label in the
+    // dialog's font, as the backend draws it; {0, 0} for an item without a label to fit.
+    virtual SIZE labelExtent(const DialogItem&) const { return {0, 0}; }
 };
 
 using DialogBackendFactory = std::function<std::unique_ptr<DialogBackend>(TDialog&)>;
@@ -57,6 +60,10 @@ LOGFONT DialogFont(const DialogResource& dialog);
 // units are quarters of x, its vertical units eighths of y.
 SIZE DialogBaseUnits(const DialogResource& dialog);
 RECT MapDialogRect(SIZE baseUnits, short x, short y, short cx, short cy);
+// The base units grown, both by one scale, until every item's label (its extent in pixels, from
+// extent) fits its cell: a face wider or taller than the template's keeps the layout's shape.
+SIZE FitBaseUnits(SIZE baseUnits, const DialogResource& dialog,
+                  const std::function<SIZE(const DialogItem&)>& extent);
 
 // Dialogs open now, innermost last.
 const std::vector<TDialog*>& OpenDialogs();

@@ -13,6 +13,7 @@
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QDialog>
+#include <QFontMetrics>
 #include <QGroupBox>
 #include <QKeyEvent>
 #include <QLabel>
@@ -22,6 +23,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSignalBlocker>
+#include <QStyle>
 #include <QValidator>
 
 namespace mirelo::owl {
@@ -324,6 +326,54 @@ void QtDialog::addControl(TControl& control) {
         sync(control, *w, what);
     // A group box lies under the controls it frames, whatever its place in the tab order.
     if (dynamic_cast<TGroupBox*>(c)) w->lower();
+}
+
+SIZE QtDialog::labelExtent(const DialogItem& item) const {
+    if (item.text.empty()) return {0, 0};
+    // The widget the control will be, with the dialog's font: its own measure of its label.
+    auto measure = [this](QWidget&& w) {
+        w.setFont(widget_->font());
+        return w.sizeHint();
+    };
+    const QFontMetrics metrics(widget_->font());
+    const QString plain = Plain(item.text);
+    QSize need;
+    if (item.kind == ControlKind::Static) {
+        if ((item.style & SS_BITMAP) == SS_BITMAP) return {0, 0};
+        QLabel label;
+        label.setTextFormat(Qt::PlainText);
+        label.setText(plain);
+        need = measure(std::move(label));
+    } else if (item.kind == ControlKind::Button) {
+        switch (item.style & BS_TYPEMASK) {
+        case BS_GROUPBOX:
+            // The title, with room at each end where the frame's line stops.
+            need = QSize(metrics.horizontalAdvance(plain) + 2 * metrics.averageCharWidth(), 0);
+            break;
+        case BS_CHECKBOX:
+        case BS_AUTOCHECKBOX: {
+            QCheckBox box;
+            box.setText(Text(item.text));
+            need = measure(std::move(box));
+            break;
+        }
+        case BS_RADIOBUTTON:
+        case BS_AUTORADIOBUTTON: {
+            QRadioButton radio;
+            radio.setText(Text(item.text));
+            need = measure(std::move(radio));
+            break;
+        }
+        default: {
+            // The text and the style's margins; a push button's size hint has a minimum width
+            // of its own that no template asks for.
+            const int margin = widget_->style()->pixelMetric(QStyle::PM_ButtonMargin);
+            need = QSize(metrics.horizontalAdvance(plain) + 2 * margin, metrics.height());
+            break;
+        }
+        }
+    }
+    return {need.width(), need.height()};
 }
 
 void QtDialog::removeControl(TControl& control) {

@@ -355,3 +355,33 @@ TEST_F(DialogTest, APaintedControlDrawsAtItsOwnOriginClippedToItsSize) {
 }
 
 } // namespace
+
+// Units grow by one scale, both of them, until the widest or tallest label fits its cell;
+// labels that fit leave them as they are.
+TEST(DialogUnits, GrowByOneScaleUntilEveryLabelFits) {
+    mirelo::owl::DialogResource d;
+    d.items = {{mirelo::owl::ControlKind::Static, 1, "wide", 0, 0, 40, 8, 0, ""},
+               {mirelo::owl::ControlKind::Static, 2, "tall", 0, 10, 80, 8, 0, ""},
+               {mirelo::owl::ControlKind::Edit, 3, "", 0, 20, 10, 8, 0, ""}};
+    struct Case {
+        SIZE wide, tall; // what each label needs, in pixels
+        SIZE units;
+    } cases[] = {
+        {{60, 13}, {100, 13}, {6, 13}},  // 40 units of 6 pixels are 60: all fit
+        {{66, 13}, {100, 13}, {7, 15}},  // 10% wider: both units grow, the height too
+        {{60, 13}, {100, 20}, {10, 20}}, // taller: the width grows with it
+    };
+    for (const Case& c : cases) {
+        const SIZE units = mirelo::owl::FitBaseUnits({6, 13}, d, [&](const auto& item) {
+            return item.id == 1 ? c.wide : item.id == 2 ? c.tall : SIZE{0, 0};
+        });
+        EXPECT_EQ(units.cx, c.units.cx) << c.wide.cx << "x" << c.tall.cy;
+        EXPECT_EQ(units.cy, c.units.cy) << c.wide.cx << "x" << c.tall.cy;
+        for (const auto& item : d.items) {
+            const RECT cell = mirelo::owl::MapDialogRect(units, item.x, item.y, item.cx, item.cy);
+            const SIZE need = item.id == 1 ? c.wide : item.id == 2 ? c.tall : SIZE{0, 0};
+            EXPECT_GE(cell.right - cell.left, need.cx);
+            EXPECT_GE(cell.bottom - cell.top, need.cy);
+        }
+    }
+}
