@@ -8,6 +8,7 @@
 #include "platform/kernel/Verify.h"
 #include "platform/owl/Help.h"
 #include "platform/owl/MessageBox.h"
+#include "timefmt/SystemTime.h"
 
 #include <cstring>
 #include <string>
@@ -38,7 +39,7 @@ constexpr int kSlotIds[] = {5502, 5501, 5504, 5505, 5509, 5508, 5503, 5506, 5507
 constexpr int kSlotEdits = 6;
 
 constexpr int kMessageLimit = EventNameCharacters + 1; // 19 characters can be typed
-constexpr std::size_t kDirectoryShown = 29;  // longer directories are not shown
+constexpr std::size_t kDirectoryShown = 29;            // longer directories are not shown
 const char kNoRoom[] = "No more space for events. Delete one or more events first.";
 
 // A folder or drive entry of the file list: "[name]".
@@ -81,6 +82,9 @@ TAlarm::TAlarm(TWindow* parent, TEventTable* events, LPCSTR resourceId, TSystem_
         else
             placeholders[std::size_t(i)] = std::make_unique<TStatic>(this, kSlotIds[i]);
     }
+    // The day-half field, in the third slot of the time, shows either designator whole.
+    FitText(kSlotIds[2], timeFormat->s1159);
+    FitText(kSlotIds[2], timeFormat->s2359);
     timeSpin = std::make_unique<TScrollBar>(this, IdTimeSpin);
     dateSpin = std::make_unique<TScrollBar>(this, IdDateSpin);
     eventList = std::make_unique<TListBox>(this, IdEventList);

@@ -194,6 +194,10 @@ TDialog::~TDialog() {
     owned_.clear();
 }
 
+void TDialog::FitText(int id, std::string text) {
+    fitTexts_.emplace_back(id, std::move(text));
+}
+
 void TDialog::Adopt(TControl& control) {
     controls_.push_back(&control);
 }
@@ -243,8 +247,17 @@ int TDialog::Execute() {
     if (!backend_) backend_ = std::make_unique<mirelo::owl::NullDialogBackend>(*this);
     frame_ = backend_->frame();
     baseUnits_ = mirelo::owl::FitBaseUnits(
-        mirelo::owl::DialogBaseUnits(*template_), *template_,
-        [this](const DialogItem& item) { return backend_->labelExtent(item); });
+        mirelo::owl::DialogBaseUnits(*template_), *template_, [this](const DialogItem& item) {
+            SIZE need = backend_->labelExtent(item);
+            for (const auto& [id, text] : fitTexts_) {
+                if (id != item.id) continue;
+                DialogItem shown = item;
+                shown.text = text;
+                const SIZE more = backend_->labelExtent(shown);
+                need = {std::max(need.cx, more.cx), std::max(need.cy, more.cy)};
+            }
+            return need;
+        });
     const RECT client = mirelo::owl::MapDialogRect(baseUnits_, template_->x, template_->y,
                                                    template_->cx, template_->cy);
     // The template's place is on the owner's client area; the dialog stays on the screen.

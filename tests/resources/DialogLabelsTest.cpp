@@ -1,5 +1,6 @@
 // The program's dialogs on real Qt widgets, in the faces the desktop's sans may be: every label
 // is whole in its cell, however much wider or taller the face draws than the template's.
+#include "platform/owl/Controls.h"
 #include "platform/owl/Dialog.h"
 #include "platform/owl/NullPlatform.h"
 #include "platform/owl/qt/QtDialog.h"
@@ -105,6 +106,41 @@ TEST_F(DialogLabels, EveryLabelIsWholeInDejaVuSansAndNotoSans) {
                 } else {
                     ADD_FAILURE() << "no dialog";
                 }
+                dialog.EndDialog(IDCANCEL);
+            });
+            dialog.Execute();
+        }
+}
+
+// A text given for a slot (the day-half field's designators) is fitted as a label is.
+TEST_F(DialogLabels, ASlotHoldsTheTextGivenForIt) {
+    // A copy: registering moves the registry's own.
+    const DialogResource* found = mirelo::owl::FindDialogResource(MAKEINTRESOURCE(500));
+    ASSERT_TRUE(found);
+    const DialogResource original = *found;
+    int id = 9100;
+    for (const char* face : {"DejaVu Sans", "Noto Sans"})
+        for (const char* text : {"\u092a\u0942\u0930\u094d\u0935\u093e\u0939\u094d\u0928", // पूर्वाह्न
+                                 "\u0635\u0628\u0627\u062d\u064b\u0627", // صباحًا
+                                 "\u5348\u524d", "hengiheng", "AM"}) {
+            SCOPED_TRACE(std::string(text) + " in " + face);
+            DialogResource copy = original;
+            copy.id = ++id;
+            copy.faceName = face;
+            mirelo::owl::RegisterDialogResources({copy});
+            TDialog dialog(nullptr, MAKEINTRESOURCE(id));
+            dialog.FitText(5504, text);
+            QTimer::singleShot(0, [&] {
+                auto* w = qobject_cast<QDialog*>(mirelo::owl::QtDialog::WidgetOf(dialog));
+                if (!w) {
+                    ADD_FAILURE() << "no dialog";
+                    dialog.EndDialog(IDCANCEL);
+                    return;
+                }
+                const QFontMetrics m(w->font());
+                const RECT r = dialog.Control(5504)->GetWindowRect();
+                EXPECT_GE(r.right - r.left, m.horizontalAdvance(QString::fromUtf8(text)) + 4);
+                EXPECT_GE(r.bottom - r.top, m.height() + 2);
                 dialog.EndDialog(IDCANCEL);
             });
             dialog.Execute();

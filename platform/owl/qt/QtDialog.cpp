@@ -338,7 +338,15 @@ SIZE QtDialog::labelExtent(const DialogItem& item) const {
     const QFontMetrics metrics(widget_->font());
     const QString plain = Plain(item.text);
     QSize need;
-    if (item.kind == ControlKind::Static) {
+    if (item.kind == ControlKind::Edit) {
+        // The text, the line edit's margins of two pixels a side and one above and below, and
+        // its frame.
+        const int frame = item.style & WS_BORDER
+                              ? widget_->style()->pixelMetric(QStyle::PM_DefaultFrameWidth)
+                              : 0;
+        need = QSize(metrics.horizontalAdvance(Text(item.text)) + 4 + 2 * frame,
+                     metrics.height() + 2 + 2 * frame);
+    } else if (item.kind == ControlKind::Static) {
         if ((item.style & SS_BITMAP) == SS_BITMAP) return {0, 0};
         QLabel label;
         label.setTextFormat(Qt::PlainText);
