@@ -8,6 +8,7 @@
 #include "platform/kernel/Verify.h"
 #include "platform/owl/Help.h"
 #include "platform/owl/MessageBox.h"
+#include "timefmt/SystemTime.h"
 
 #include <cstring>
 #include <string>
@@ -37,8 +38,8 @@ enum : int {
 constexpr int kSlotIds[] = {5502, 5501, 5504, 5505, 5509, 5508, 5503, 5506, 5507};
 constexpr int kSlotEdits = 6;
 
-constexpr int kMessageLimit = EventTextSize; // 19 bytes can be typed
-constexpr std::size_t kDirectoryShown = 29;  // longer directories are not shown
+constexpr int kMessageLimit = EventNameCharacters + 1; // 19 characters can be typed
+constexpr std::size_t kDirectoryShown = 29;            // longer directories are not shown
 const char kNoRoom[] = "No more space for events. Delete one or more events first.";
 
 // A folder or drive entry of the file list: "[name]".
@@ -81,6 +82,9 @@ TAlarm::TAlarm(TWindow* parent, TEventTable* events, LPCSTR resourceId, TSystem_
         else
             placeholders[std::size_t(i)] = std::make_unique<TStatic>(this, kSlotIds[i]);
     }
+    // The day-half field, in the third slot of the time, shows either designator whole.
+    FitText(kSlotIds[2], timeFormat->s1159);
+    FitText(kSlotIds[2], timeFormat->s2359);
     timeSpin = std::make_unique<TScrollBar>(this, IdTimeSpin);
     dateSpin = std::make_unique<TScrollBar>(this, IdDateSpin);
     eventList = std::make_unique<TListBox>(this, IdEventList);
@@ -221,7 +225,7 @@ void TAlarm::CmSetAlarm() {
         MessageBox(this, kNoRoom, "ERROR!", MB_OK);
         return;
     }
-    char text[kMessageLimit];
+    char text[EventTextSize];
     messageEdit->GetLine(text, sizeof text, 0);
     if (text[0] == '\0') std::strcpy(text, "Alarm ");
     const int row = eventList->AddString(text);

@@ -79,6 +79,7 @@ int AddAlarm(TEventTable& table, const char* text) {
     if (table[EventTableSize - 1].name[0] != '\0') return -1;
     const int row = EndOfAlarms(table);
     CopyText(table[row].name, EventTextSize, text);
+    mirelo::kernel::CutToCharacters(table[row].name, EventNameCharacters);
     table[row].wavFile = NoSound;
     return row;
 }
@@ -108,6 +109,7 @@ void LoadEventTable(TEventTable& table, const TSystem_time& format) {
         TSoundEvent& e = table[n + 2];
         AlarmKey(key, sizeof key, "Name", n);
         GetPrivateProfileString("Alarms", key, "", e.name, EventTextSize, kIni);
+        mirelo::kernel::CutToCharacters(e.name, EventNameCharacters);
         AlarmKey(key, sizeof key, "WavFile", n);
         e.wavFile = ReadSoundName("Alarms", key);
         AlarmKey(key, sizeof key, "Time", n);

@@ -2,6 +2,7 @@
 // date. The main window owns the one table; the tick and the Sound Settings dialog use it in place.
 #pragma once
 
+#include "platform/kernel/Utf8.h"
 #include "timefmt/ClockTime.h"
 
 #include <array>
@@ -16,7 +17,9 @@ constexpr int HourChimeRow = 0;
 constexpr int MinuteChimeRow = 1;
 constexpr int SecondChimeRow = 2;
 constexpr int FirstAlarmRow = 3;
-constexpr int EventTextSize = 20; // an event's name: 19 bytes of text and the terminator
+// An event's name: 19 characters of any script and the terminator.
+constexpr int EventNameCharacters = 19;
+constexpr int EventTextSize = int(mirelo::kernel::Utf8TextSize(EventNameCharacters));
 // A sound's name or path is kept whole up to the system's limit on paths, terminator included:
 // cutting it would name another file, and saving it would lose the one the user chose.
 constexpr int SoundNameSize = PATH_MAX;
@@ -42,8 +45,8 @@ inline int EndOfAlarms(const TEventTable& table) {
     return FirstAlarmRow + AlarmsInUse(table);
 }
 
-// Puts an alarm named text (cut to 19 bytes) with no sound in the first free row and returns the
-// row; -1 when the table is full. enable, time and date of the row stay as they were.
+// Puts an alarm named text (cut to 19 characters) with no sound in the first free row and returns
+// the row; -1 when the table is full. enable, time and date of the row stay as they were.
 int AddAlarm(TEventTable& table, const char* text);
 // Moves the rows after row up by one and frees the last row (its other fields stay).
 void DeleteAlarm(TEventTable& table, int row);

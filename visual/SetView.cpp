@@ -53,7 +53,7 @@ TSetView::TSetView(TWindow* parent, TVisualSettings& visual, LPCSTR resourceId)
     : TDialog(parent, resourceId), visual_(visual) {
     // In the order of the record's fields, which is the order of transfer.
     colorGroup_ = std::make_unique<TGroupBox>(this, IdColorGroup);
-    caption_ = std::make_unique<TEdit>(this, IdCaption, CaptionSize);
+    caption_ = std::make_unique<TEdit>(this, IdCaption, CaptionCharacters + 1);
     border_ = std::make_unique<TRadioButton>(this, IdBorder);
     minute_ = std::make_unique<TRadioButton>(this, IdMinute);
     hour_ = std::make_unique<TRadioButton>(this, IdHour);

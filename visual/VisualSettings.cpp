@@ -23,6 +23,7 @@ COLORREF ReadColour(const char* section, int red, int green, int blue) {
 TVisualSettings::TVisualSettings() {
     handColor = minuteColor = hourColor = 0;
     GetPrivateProfileString("Visual", "Caption", "Clock", caption, sizeof caption, kIni);
+    mirelo::kernel::CutToCharacters(caption, CaptionCharacters);
     borderSelected = 1;
     minuteSelected = 0;
     hourSelected = 0;

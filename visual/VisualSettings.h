@@ -3,11 +3,14 @@
 #pragma once
 
 #include "platform/gdi/LogFont.h"
+#include "platform/kernel/Utf8.h"
 #include "platform/kernel/WinDef.h"
 
 #include <cstdint>
 
-constexpr int CaptionSize = 20; // 19 bytes of text and the terminator
+// 19 characters of any script and the terminator.
+constexpr int CaptionCharacters = 19;
+constexpr int CaptionSize = int(mirelo::kernel::Utf8TextSize(CaptionCharacters));
 // Room for every face name the font record holds: the font dialog offers them all.
 constexpr int FontNameSize = LF_FACESIZE;
 

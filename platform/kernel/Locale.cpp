@@ -16,6 +16,9 @@ namespace mirelo::kernel {
 
 namespace {
 
+// What a reader of an "intl" value keeps of it.
+constexpr std::size_t kIntlCharacters = 9;
+
 // One piece of a strftime format: literal text, or a conversion with its padding flag.
 struct Token {
     char conversion = 0; // 0: literal
@@ -225,8 +228,16 @@ IntlValues DeriveIntlValues(const LocaleFormats& raw) {
 
     const DateFields date = ReadDateFields(Expand(formats.dateFormat, formats));
     v.sDate = HoldsLetter(date.separator) ? "/" : date.separator;
-    for (std::size_t i = 0; i < date.letters.size(); ++i)
+    // The pattern is read with room for 9 characters, and only its letters count: when the
+    // separators would push a letter past the ninth (yyyy/MM/dd), they are left out, so that no
+    // field loses its padding or its century.
+    std::string letters;
+    for (std::size_t i = 0; i < date.letters.size(); ++i) {
         v.sShortDate += (i > 0 ? v.sDate : std::string()) + date.letters[i];
+        letters += date.letters[i];
+    }
+    if (Utf8CharacterCount(v.sShortDate.c_str(), v.sShortDate.size()) > kIntlCharacters)
+        v.sShortDate = letters;
     return v;
 }
 

@@ -34,7 +34,8 @@ LocaleFormats ConvertToUtf8(const LocaleFormats& formats);
 // The values for the formats, converted to UTF-8 first. The date format's first day, month (a
 // month name included) and year give the order and the pattern; a weekday and other text before,
 // after or between them is left out. A separator that holds a letter (年, 時, "h") is "/" in a
-// date and ":" in a time, the numeric forms the clock can show.
+// date and ":" in a time, the numeric forms the clock can show. A short-date pattern that would
+// pass the 9 characters a reader keeps is its letters alone ("yyyyMMdd").
 IntlValues DeriveIntlValues(const LocaleFormats& formats);
 
 // The value of one "intl" key (any case) for the formats, or nullopt for a key not derived.

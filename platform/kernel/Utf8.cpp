@@ -21,6 +21,10 @@ std::size_t CharacterLength(const unsigned char* u) {
 }
 } // namespace
 
+void CutToCharacters(char* text, std::size_t maxCharacters) {
+    text[Utf8CharacterPrefix(text, maxCharacters)] = '\0';
+}
+
 std::size_t Utf8PrefixLength(const char* s, std::size_t maxBytes) {
     std::size_t n = 0;
     while (n < maxBytes && s[n] != '\0')

@@ -8,6 +8,14 @@
 
 namespace mirelo::kernel {
 
+// Room for a text of that many characters of any script, terminator included.
+constexpr std::size_t Utf8TextSize(std::size_t characters) {
+    return 4 * characters + 1;
+}
+
+// Cuts the text after its first maxCharacters characters.
+void CutToCharacters(char* text, std::size_t maxCharacters);
+
 // The length of the longest prefix of s, at most maxBytes long, that ends on a whole character.
 std::size_t Utf8PrefixLength(const char* s, std::size_t maxBytes);
 

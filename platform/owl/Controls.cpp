@@ -9,7 +9,8 @@
 #include <algorithm>
 
 using mirelo::kernel::CopyText;
-using mirelo::kernel::Utf8PrefixLength;
+using mirelo::kernel::Utf8CharacterCount;
+using mirelo::kernel::Utf8CharacterPrefix;
 using mirelo::owl::ControlChange;
 using mirelo::owl::ControlKind;
 
@@ -257,12 +258,13 @@ int TStatic::GetText(char* buffer, int size) const {
 TEdit::TEdit(TWindow* parent, int id, const char* text, int x, int y, int w, int h, UINT textLimit,
              bool multiline)
     : TStatic(parent, id, text, x, y, w, h, ControlKind::Edit),
-      maxBytes_(textLimit ? textLimit - 1 : 0) {
+      maxCharacters_(textLimit ? textLimit - 1 : 0) {
     if (multiline) Attr.Style |= ES_MULTILINE;
 }
 
 TEdit::TEdit(TWindow* parent, int resourceId, UINT textLimit)
-    : TStatic(parent, resourceId, ControlKind::Edit), maxBytes_(textLimit ? textLimit - 1 : 0) {}
+    : TStatic(parent, resourceId, ControlKind::Edit),
+      maxCharacters_(textLimit ? textLimit - 1 : 0) {}
 
 std::string TEdit::OneLine(std::string text) {
     // The settings file holds one line a key: a pasted line break or tab becomes a space.
@@ -278,9 +280,12 @@ std::string TEdit::OneLine(std::string text) {
 
 std::string TEdit::Fit(std::string text) const {
     text = OneLine(std::move(text));
-    if (maxBytes_ && text.size() > maxBytes_)
-        text.resize(Utf8PrefixLength(text.c_str(), maxBytes_));
+    if (maxCharacters_) text.resize(Utf8CharacterPrefix(text.c_str(), maxCharacters_));
     return text;
+}
+
+bool TEdit::Fits(std::string_view text) const {
+    return maxCharacters_ == 0 || Utf8CharacterCount(text.data(), text.size()) <= maxCharacters_;
 }
 
 void TEdit::SetWindowText(const char* text) {
@@ -288,8 +293,8 @@ void TEdit::SetWindowText(const char* text) {
     TControl::SetWindowText(OneLine(text ? text : "").c_str());
 }
 
-void TEdit::LimitText(UINT maxBytes) {
-    maxBytes_ = maxBytes;
+void TEdit::LimitText(UINT maxCharacters) {
+    maxCharacters_ = maxCharacters;
     Changed(ControlChange::Text);
 }
 
@@ -309,10 +314,13 @@ void TEdit::SetSelection(int start, int end) {
 
 void TEdit::Insert(const char* text) {
     std::string inserted = OneLine(text ? text : "");
-    const std::size_t kept = text_.size() - std::size_t(selEnd_ - selStart_);
-    if (maxBytes_) {
-        const std::size_t room = kept < maxBytes_ ? maxBytes_ - kept : 0;
-        inserted.resize(Utf8PrefixLength(inserted.c_str(), room));
+    if (maxCharacters_) {
+        const std::size_t keptCharacters =
+            Utf8CharacterCount(text_.c_str(), std::size_t(selStart_)) +
+            Utf8CharacterCount(text_.c_str() + selEnd_, text_.size() - std::size_t(selEnd_));
+        const std::size_t room =
+            keptCharacters < maxCharacters_ ? maxCharacters_ - keptCharacters : 0;
+        inserted.resize(Utf8CharacterPrefix(inserted.c_str(), room));
     }
     text_.replace(std::size_t(selStart_), std::size_t(selEnd_ - selStart_), inserted);
     selStart_ = selEnd_ = selStart_ + int(inserted.size());

@@ -10,6 +10,7 @@
 #include "platform/gdi/Surface.h"
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 class TDialog;
@@ -165,14 +166,17 @@ class TStatic : public TControl {
 
 class TEdit : public TStatic {
   public:
-    // textLimit n lets n - 1 bytes be typed (0: no limit); multiline lets the text be aligned.
+    // textLimit n lets n - 1 characters be typed, whatever their script (0: no limit); multiline
+    // lets the text be aligned.
     TEdit(TWindow* parent, int id, const char* text, int x, int y, int w, int h, UINT textLimit = 0,
           bool multiline = false);
     TEdit(TWindow* parent, int resourceId, UINT textLimit = 0);
 
     void SetWindowText(const char* text) override;
-    void LimitText(UINT maxBytes); // EM_LIMITTEXT; 0 removes the limit
-    UINT MaxBytes() const { return maxBytes_; }
+    void LimitText(UINT maxCharacters); // EM_LIMITTEXT, in characters; 0 removes the limit
+    UINT MaxCharacters() const { return maxCharacters_; }
+    // Whether the text (UTF-8) is within the limit: the one rule every backend asks.
+    bool Fits(std::string_view text) const;
     // EM_GETLINE: copies up to size - 1 bytes of the line, cut on a whole character; returns
     // the bytes copied. A single-line control has one line.
     int GetLine(char* buffer, int size, int lineNumber) const;
@@ -191,7 +195,7 @@ class TEdit : public TStatic {
 
   private:
     std::string Fit(std::string text) const;
-    UINT maxBytes_ = 0;
+    UINT maxCharacters_ = 0;
     int selStart_ = 0, selEnd_ = 0;
 };
 

@@ -7,6 +7,7 @@
 #include "platform/kernel/Utf8.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <deque>
 
@@ -120,6 +121,31 @@ RECT MapDialogRect(SIZE units, short x, short y, short cx, short cy) {
     return {left, top, left + cx * units.cx / 4, top + cy * units.cy / 8};
 }
 
+SIZE FitBaseUnits(SIZE units, const DialogResource& dialog,
+                  const std::function<SIZE(const DialogItem&)>& extent) {
+    std::vector<std::pair<const DialogItem*, SIZE>> labels;
+    for (const DialogItem& item : dialog.items) {
+        const SIZE need = extent(item);
+        if ((need.cx > 0 || need.cy > 0) && item.cx > 0 && item.cy > 0)
+            labels.emplace_back(&item, need);
+    }
+    // The cells' sizes are truncated to whole pixels: a few rounds reach the scale that fits.
+    for (int round = 0; round < 8; ++round) {
+        double scale = 1.0;
+        for (const auto& [item, need] : labels) {
+            const RECT cell = MapDialogRect(units, item->x, item->y, item->cx, item->cy);
+            const int w = std::max(1, int(cell.right - cell.left));
+            const int h = std::max(1, int(cell.bottom - cell.top));
+            scale = std::max({scale, double(need.cx) / w, double(need.cy) / h});
+        }
+        if (scale <= 1.0) break;
+        // Both units grow by the scale, each by a pixel at least, so every round gains.
+        units = {std::max(units.cx + 1, int(std::ceil(units.cx * scale))),
+                 std::max(units.cy + 1, int(std::ceil(units.cy * scale)))};
+    }
+    return units;
+}
+
 const std::vector<TDialog*>& OpenDialogs() {
     return state().open;
 }
@@ -166,6 +192,10 @@ TDialog::~TDialog() {
     if (open_) EndDialog(IDCANCEL);
     // Control objects the dialog class still holds outlive it no longer as its children.
     owned_.clear();
+}
+
+void TDialog::FitText(int id, std::string text) {
+    fitTexts_.emplace_back(id, std::move(text));
 }
 
 void TDialog::Adopt(TControl& control) {
@@ -216,7 +246,18 @@ int TDialog::Execute() {
     backend_ = s.factory ? s.factory(*this) : nullptr;
     if (!backend_) backend_ = std::make_unique<mirelo::owl::NullDialogBackend>(*this);
     frame_ = backend_->frame();
-    baseUnits_ = mirelo::owl::DialogBaseUnits(*template_);
+    baseUnits_ = mirelo::owl::FitBaseUnits(
+        mirelo::owl::DialogBaseUnits(*template_), *template_, [this](const DialogItem& item) {
+            SIZE need = backend_->labelExtent(item);
+            for (const auto& [id, text] : fitTexts_) {
+                if (id != item.id) continue;
+                DialogItem shown = item;
+                shown.text = text;
+                const SIZE more = backend_->labelExtent(shown);
+                need = {std::max(need.cx, more.cx), std::max(need.cy, more.cy)};
+            }
+            return need;
+        });
     const RECT client = mirelo::owl::MapDialogRect(baseUnits_, template_->x, template_->y,
                                                    template_->cx, template_->cy);
     // The template's place is on the owner's client area; the dialog stays on the screen.

@@ -13,6 +13,8 @@
 
 #include <functional>
 #include <memory>
+#include <string>
+#include <utility>
 #include <vector>
 
 class TControl;
@@ -39,6 +41,9 @@ class DialogBackend {
     // Shows the dialog and runs until endModal.
     virtual void runModal() = 0;
     virtual void endModal() = 0;
+    // The size in pixels the control an item makes needs to show its whole label (an edit: its
+    // text) in the dialog's font, as the backend draws it; {0, 0} for an item with nothing to fit.
+    virtual SIZE labelExtent(const DialogItem&) const { return {0, 0}; }
 };
 
 using DialogBackendFactory = std::function<std::unique_ptr<DialogBackend>(TDialog&)>;
@@ -57,6 +62,10 @@ LOGFONT DialogFont(const DialogResource& dialog);
 // units are quarters of x, its vertical units eighths of y.
 SIZE DialogBaseUnits(const DialogResource& dialog);
 RECT MapDialogRect(SIZE baseUnits, short x, short y, short cx, short cy);
+// The base units grown, both by one scale, until every item's label (its extent in pixels, from
+// extent) fits its cell: a face wider or taller than the template's keeps the layout's shape.
+SIZE FitBaseUnits(SIZE baseUnits, const DialogResource& dialog,
+                  const std::function<SIZE(const DialogItem&)>& extent);
 
 // Dialogs open now, innermost last.
 const std::vector<TDialog*>& OpenDialogs();
@@ -95,6 +104,9 @@ class TDialog : public TWindow {
     std::vector<TControl*> Group(const TControl& member) const;
 
     const mirelo::owl::DialogResource* Template() const { return template_; }
+    // A text the control of the template's item id will show, which the dialog's units are
+    // grown to fit as they are for the item's own label. Before Execute.
+    void FitText(int id, std::string text);
     SIZE BaseUnits() const { return baseUnits_; }
 
     RECT GetWindowRect() const override;
@@ -134,6 +146,7 @@ class TDialog : public TWindow {
     int DefaultButtonId() const;
 
     const mirelo::owl::DialogResource* template_ = nullptr;
+    std::vector<std::pair<int, std::string>> fitTexts_;
     std::unique_ptr<mirelo::owl::DialogBackend> backend_;
     std::vector<TControl*> controls_;              // every control, in tab order
     std::vector<std::unique_ptr<TControl>> owned_; // the template's controls no object claimed

@@ -200,10 +200,10 @@ TEST_F(ClockFixture, DuplicateKeysReadTheFirst) {
     EXPECT_EQ(Start().digital, 1);
 }
 
-TEST_F(ClockFixture, CaptionIsCutOnAWholeCharacter) {
-    // 18 ASCII bytes and a two-byte character do not fit in 19 bytes: the character goes.
+TEST_F(ClockFixture, CaptionIsCutAfterItsNineteenthCharacter) {
+    // 18 ASCII letters and a two-byte character are 19 characters: the next one goes.
     WriteFile("mirelo.ini", "[Visual]\nCaption=abcdefghijklmnopqr\xc3\xa9z\n");
-    EXPECT_STREQ(Start().visual.caption, "abcdefghijklmnopqr");
+    EXPECT_STREQ(Start().visual.caption, "abcdefghijklmnopqr\xc3\xa9");
 }
 
 TEST_F(ClockFixture, IconizedStartsMinimisedAndSavesTheNormalGeometry) {

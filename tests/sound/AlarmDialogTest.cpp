@@ -352,14 +352,46 @@ TEST_F(AlarmDialogTest, APastedLineBreakOrTabInTheMessageIsSavedAsASpace) {
     EXPECT_STREQ(read[3].name, "a b c");
 }
 
-TEST_F(AlarmDialogTest, MessagesAreCutToNineteenBytesOnAWholeCharacter) {
+// The message takes 19 characters in every script, and the name is kept whole.
+TEST_F(AlarmDialogTest, MessagesAreCutToNineteenCharactersInEveryScript) {
+    struct Case {
+        const char* typed;
+        const char* kept;
+    } cases[] = {
+        {"R\u00e9veil \u00e0 l'aube \u00f4 !!", "R\u00e9veil \u00e0 l'aube \u00f4 !"},
+        // चाय तैयार है, 12 characters in 34 bytes.
+        {"\u091a\u093e\u092f \u0924\u0948\u092f\u093e\u0930 \u0939\u0948",
+         "\u091a\u093e\u092f \u0924\u0948\u092f\u093e\u0930 \u0939\u0948"},
+        // 20 Devanagari characters keep 19 (57 bytes).
+        {"\u0905\u0906\u0907\u0908\u0909\u090a\u090f\u0910\u0913\u0914"
+         "\u0905\u0906\u0907\u0908\u0909\u090a\u090f\u0910\u0913\u0914",
+         "\u0905\u0906\u0907\u0908\u0909\u090a\u090f\u0910\u0913\u0914"
+         "\u0905\u0906\u0907\u0908\u0909\u090a\u090f\u0910\u0913"},
+        // شاي جاهز للشرب الآن, Arabic of 19 characters.
+        {"\u0634\u0627\u064a \u062c\u0627\u0647\u0632 \u0644\u0644\u0634\u0631\u0628 "
+         "\u0627\u0644\u0622\u0646!",
+         "\u0634\u0627\u064a \u062c\u0627\u0647\u0632 \u0644\u0644\u0634\u0631\u0628 "
+         "\u0627\u0644\u0622\u0646"},
+        {"\u65e9\u8d77\u304d\u306e\u6642\u9593\u3067\u3059\u3088\u65e9\u8d77\u304d\u306e"
+         "\u6642\u9593\u3067\u3059\u3088\u3088\u3088",
+         "\u65e9\u8d77\u304d\u306e\u6642\u9593\u3067\u3059\u3088\u65e9\u8d77\u304d\u306e"
+         "\u6642\u9593\u3067\u3059\u3088\u3088"},
+        {"\U0001F375\U0001F375\U0001F375\U0001F375\U0001F375\U0001F375\U0001F375"
+         "\U0001F375\U0001F375\U0001F375\U0001F375\U0001F375\U0001F375\U0001F375"
+         "\U0001F375\U0001F375\U0001F375\U0001F375\U0001F375\U0001F375",
+         "\U0001F375\U0001F375\U0001F375\U0001F375\U0001F375\U0001F375\U0001F375"
+         "\U0001F375\U0001F375\U0001F375\U0001F375\U0001F375\U0001F375\U0001F375"
+         "\U0001F375\U0001F375\U0001F375\U0001F375\U0001F375"},
+    };
     Run([&](TAlarm& d) {
-        Type(*d.messageEdit, "R\u00e9veil \u00e0 l'aube \u00f4"); // é, à and ô: 2 bytes each
-        Click(*d.Control(509));
-        EXPECT_STREQ(table[3].name, "R\u00e9veil \u00e0 l'aube "); // 18 bytes: ô would end at 20
-        Type(*d.messageEdit, "\u65e9\u8d77\u304d\u306e\u6642\u9593\u3067\u3059\u3088"); // 27 bytes
-        Click(*d.Control(509));
-        EXPECT_STREQ(table[4].name, "\u65e9\u8d77\u304d\u306e\u6642\u9593"); // 18 bytes
+        int row = FirstAlarmRow;
+        for (const Case& c : cases) {
+            Type(*d.messageEdit, c.typed);
+            Click(*d.Control(509));
+            EXPECT_STREQ(table[std::size_t(row)].name, c.kept) << c.typed;
+            EXPECT_EQ(d.eventList->String(row), c.kept);
+            ++row;
+        }
     });
 }
 

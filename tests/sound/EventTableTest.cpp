@@ -22,7 +22,7 @@ TEventTable WithAlarms(int count) {
 TEST(EventTable, AddTakesTheFirstFreeRowAndRefusesWhenFull) {
     TEventTable t = WithAlarms(16);
     t[19].enable = 0;
-    EXPECT_EQ(AddAlarm(t, "a name longer than nineteen bytes"), 19);
+    EXPECT_EQ(AddAlarm(t, "a name longer than nineteen characters"), 19);
     EXPECT_STREQ(t[19].name, "a name longer than ");
     EXPECT_EQ(t[19].wavFile, "<none>");
     EXPECT_EQ(t[19].enable, 0); // the row's old flag stays
@@ -99,6 +99,49 @@ TEST_F(EventTableRead, SoundNamesAreKeptWhole) {
     EXPECT_EQ(again[MinuteChimeRow].wavFile, deep);
     EXPECT_EQ(again[FirstAlarmRow].wavFile, elapsed);
     EXPECT_NE(ReadFile().find("Hour=" + bells + "\n"), std::string::npos);
+}
+
+// Names are 19 characters of any script: read whole from the file, saved whole, and a longer
+// one (a hand-edited file) cut after its 19th character. A name an older clock cut to 19 bytes
+// reads as it stands.
+TEST_F(EventTableRead, NamesAreNineteenCharactersOfAnyScript) {
+    struct Case {
+        std::string stored, kept;
+    } cases[] = {
+        {"\u091a\u093e\u092f \u0924\u0948\u092f\u093e\u0930 \u0939\u0948",
+         "\u091a\u093e\u092f \u0924\u0948\u092f\u093e\u0930 \u0939\u0948"}, // चाय तैयार है
+        {"\u0634\u0627\u064a \u062c\u0627\u0647\u0632 \u0644\u0644\u0634\u0631\u0628 "
+         "\u0627\u0644\u0622\u0646\u061f",
+         "\u0634\u0627\u064a \u062c\u0627\u0647\u0632 \u0644\u0644\u0634\u0631\u0628 "
+         "\u0627\u0644\u0622\u0646"},
+        {std::string(19, 'x') + "\u65e9", std::string(19, 'x')},
+        {"\U0001F375\U0001F375\U0001F375\U0001F375\U0001F375\U0001F375\U0001F375"
+         "\U0001F375\U0001F375\U0001F375\U0001F375\U0001F375\U0001F375\U0001F375"
+         "\U0001F375\U0001F375\U0001F375\U0001F375\U0001F375\U0001F375",
+         "\U0001F375\U0001F375\U0001F375\U0001F375\U0001F375\U0001F375\U0001F375"
+         "\U0001F375\U0001F375\U0001F375\U0001F375\U0001F375\U0001F375\U0001F375"
+         "\U0001F375\U0001F375\U0001F375\U0001F375\U0001F375"},
+        {"\u091a\u093e\u092f \u0924\u0948\u092f", "\u091a\u093e\u092f \u0924\u0948\u092f"},
+    };
+    std::string file = "[Alarms]\nCount=" + std::to_string(std::size(cases)) + "\n";
+    for (std::size_t i = 0; i < std::size(cases); ++i)
+        file += "Name" + std::to_string(i + 1) + "=" + cases[i].stored + "\n";
+    WriteFile(file);
+    TEventTable t;
+    LoadEventTable(t, TSystem_time());
+    for (std::size_t i = 0; i < std::size(cases); ++i)
+        EXPECT_EQ(t[FirstAlarmRow + i].name, cases[i].kept) << i;
+
+    SaveEventTable(t, TSystem_time());
+    ASSERT_TRUE(Flush());
+    mirelo::kernel::DiscardProfileCache();
+    TEventTable again;
+    LoadEventTable(again, TSystem_time());
+    for (std::size_t i = 0; i < std::size(cases); ++i)
+        EXPECT_EQ(again[FirstAlarmRow + i].name, cases[i].kept) << i;
+
+    EXPECT_EQ(AddAlarm(again, (std::string(18, 'a') + "\u0939\u0948").c_str()), FirstAlarmRow + 5);
+    EXPECT_EQ(again[FirstAlarmRow + 5].name, std::string(18, 'a') + "\u0939");
 }
 
 // Time and Date are in the locale's form; When beside them is in one form for every locale, so

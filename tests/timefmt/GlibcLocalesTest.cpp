@@ -53,28 +53,28 @@ TEST_F(GlibcLocales, ValuesAndTitlesAtOneInTheAfternoonAndThreeAtNight) {
          {"1", "1", "", "", "/", ":", "MM/dd/yy"},
          "13:07 - 12/22/26",
          "03:04 - 12/22/26"},
-        // The 10-letter pattern is cut to 9 letters, so the year is short.
+        // A pattern that would pass 9 characters keeps its letters without the separators.
         {"en_US.UTF-8",
          {"%r", "%I:%M:%S %p", "%m/%d/%Y", "AM", "PM", "UTF-8"},
-         {"0", "1", "AM", "PM", "/", ":", "MM/dd/yyyy"},
-         "01:07 PM - 12/22/26",
-         "03:04 AM - 12/22/26"},
+         {"0", "1", "AM", "PM", "/", ":", "MMddyyyy"},
+         "01:07 PM - 12/22/2026",
+         "03:04 AM - 12/22/2026"},
         {"de_DE.UTF-8",
          {"%T", "", "%d.%m.%Y", "", "", "UTF-8"},
-         {"1", "1", "", "", ".", ":", "dd.MM.yyyy"},
-         "13:07 - 22.12.26",
-         "03:04 - 22.12.26"},
+         {"1", "1", "", "", ".", ":", "ddMMyyyy"},
+         "13:07 - 22.12.2026",
+         "03:04 - 22.12.2026"},
         // Legacy character sets, converted; a month name in the middle is the month.
         {"ar_EG",
          {"%Z %I:%M:%S %p", "%Z %I:%M:%S %p", "%d %b, %Y", "\xD5", "\xE5", "ISO-8859-6"},
-         {"0", "1", "ص", "م", " ", ":", "dd MM yyyy"},
+         {"0", "1", "ص", "م", " ", ":", "ddMMyyyy"},
          // The time holds Arabic: isolated, so that the date's digits do not join it.
          "\u2068"
          "01:07 م"
-         "\u2069 - 22 12 26",
+         "\u2069 - 22 12 2026",
          "\u2068"
          "03:04 ص"
-         "\u2069 - 22 12 26"},
+         "\u2069 - 22 12 2026"},
         // Hebrew writes its times in Latin designators and digits: the title is as it was.
         {"he_IL.UTF-8",
          {"%H:%M:%S", "%I:%M:%S %P", "%d/%m/%y", "AM", "PM", "UTF-8"},
@@ -83,32 +83,32 @@ TEST_F(GlibcLocales, ValuesAndTitlesAtOneInTheAfternoonAndThreeAtNight) {
          "03:04 - 22/12/26"},
         {"el_GR",
          {"%r", "%I:%M:%S %p", "%d/%m/%Y", "\xF0\xEC", "\xEC\xEC", "ISO-8859-7"},
-         {"0", "1", "πμ", "μμ", "/", ":", "dd/MM/yyyy"},
-         "01:07 μμ - 22/12/26",
-         "03:04 πμ - 22/12/26"},
+         {"0", "1", "πμ", "μμ", "/", ":", "ddMMyyyy"},
+         "01:07 μμ - 22/12/2026",
+         "03:04 πμ - 22/12/2026"},
         // Words between the numbers (年, 時, 시) give the numeric separators.
         {"ja_JP.eucjp",
          {"%H\xBB\xFE%M\xCA\xAC%S\xC9\xC3", "%p%I\xBB\xFE%M\xCA\xAC%S\xC9\xC3",
           "%Y\xC7\xAF%m\xB7\xEE%d\xC6\xFC", "\xB8\xE1\xC1\xB0", "\xB8\xE1\xB8\xE5", "EUC-JP"},
-         {"1", "1", "", "", "/", ":", "yyyy/MM/dd"},
+         {"1", "1", "", "", "/", ":", "yyyyMMdd"},
          "13:07 - 2026/12/22",
          "03:04 - 2026/12/22"},
         {"zh_CN",
          {"%H\xCA\xB1%M\xB7\xD6%S\xC3\xEB", "%p %I\xCA\xB1%M\xB7\xD6%S\xC3\xEB",
           "%Y\xC4\xEA%m\xD4\xC2%d\xC8\xD5", "\xC9\xCF\xCE\xE7", "\xCF\xC2\xCE\xE7", "GB2312"},
-         {"1", "1", "", "", "/", ":", "yyyy/MM/dd"},
+         {"1", "1", "", "", "/", ":", "yyyyMMdd"},
          "13:07 - 2026/12/22",
          "03:04 - 2026/12/22"},
         {"zh_TW",
          {"%H\xAE\xC9%M\xA4\xC0%S\xAC\xED", "%p %I\xAE\xC9%M\xA4\xC0%S\xAC\xED",
           "%Y\xA6~%m\xA4\xEB%d\xA4\xE9", "\xA4W\xA4\xC8", "\xA4U\xA4\xC8", "BIG5"},
-         {"1", "1", "", "", "/", ":", "yyyy/MM/dd"},
+         {"1", "1", "", "", "/", ":", "yyyyMMdd"},
          "13:07 - 2026/12/22",
          "03:04 - 2026/12/22"},
         {"ko_KR.euckr",
          {"%H\xBD\xC3 %M\xBA\xD0 %S\xC3\xCA", "%p %I\xBD\xC3 %M\xBA\xD0 %S\xC3\xCA",
           "%Y\xB3\xE2 %m\xBF\xF9 %d\xC0\xCF", "\xBF\xC0\xC0\xFC", "\xBF\xC0\xC8\xC4", "EUC-KR"},
-         {"1", "1", "", "", "/", ":", "yyyy/MM/dd"},
+         {"1", "1", "", "", "/", ":", "yyyyMMdd"},
          "13:07 - 2026/12/22",
          "03:04 - 2026/12/22"},
         // Designators of several bytes a character keep their first 9 characters, here all.
@@ -132,9 +132,9 @@ TEST_F(GlibcLocales, ValuesAndTitlesAtOneInTheAfternoonAndThreeAtNight) {
         {"am_ET",
          {"%l:%M:%S %p", "%l:%M:%S %p", "%d/%m/%Y", "\xE1\x8C\xA1\xE1\x8B\x8B\xE1\x89\xB5",
           "\xE1\x8A\xA8\xE1\x88\xB0\xE1\x8B\x93\xE1\x89\xB5", "UTF-8"},
-         {"0", "0", "ጡዋት", "ከሰዓት", "/", ":", "dd/MM/yyyy"},
-         "1:07 ከሰዓት - 22/12/26",
-         "3:04 ጡዋት - 22/12/26"},
+         {"0", "0", "ጡዋት", "ከሰዓት", "/", ":", "ddMMyyyy"},
+         "1:07 ከሰዓት - 22/12/2026",
+         "3:04 ጡዋት - 22/12/2026"},
         // Tibetan words before and between the numbers.
         {"bo_CN",
          {"\xE0\xBD\x86\xE0\xBD\xB4\xE0\xBC\x8B\xE0\xBD\x9A\xE0\xBD\xBC\xE0\xBD\x91%H\xE0\xBD\x80"
@@ -153,32 +153,32 @@ TEST_F(GlibcLocales, ValuesAndTitlesAtOneInTheAfternoonAndThreeAtNight) {
         // Month names first: month-day-year; the weekday and the text after the month go.
         {"en_HK",
          {"%I:%M:%S %p %Z", "%I:%M:%S %p %Z", "%A, %B %d, %Y", "AM", "PM", "ISO-8859-1"},
-         {"0", "1", "AM", "PM", " ", ":", "MM dd yyyy"},
-         "01:07 PM - 12 22 26",
-         "03:04 AM - 12 22 26"},
+         {"0", "1", "AM", "PM", " ", ":", "MMddyyyy"},
+         "01:07 PM - 12 22 2026",
+         "03:04 AM - 12 22 2026"},
         {"kl_GL",
          {"%T", "", "%b %d %Y", "", "", "ISO-8859-1"},
-         {"1", "1", "", "", " ", ":", "MM dd yyyy"},
-         "13:07 - 12 22 26",
-         "03:04 - 12 22 26"},
+         {"1", "1", "", "", " ", ":", "MMddyyyy"},
+         "13:07 - 12 22 2026",
+         "03:04 - 12 22 2026"},
         // Year-day-month is shown day-month-year, the nearest of the three orders.
         {"ce_RU",
          {"%T", "", "%Y.%d.%m", "", "", "UTF-8"},
-         {"1", "1", "", "", ".", ":", "yyyy.dd.MM"},
+         {"1", "1", "", "", ".", ":", "yyyyddMM"},
          "13:07 - 22.12.2026",
          "03:04 - 22.12.2026"},
         // Text after the last field is dropped.
         {"lv_LV.UTF-8",
          {"%T", "", "%Y.%m.%d.", "", "", "UTF-8"},
-         {"1", "1", "", "", ".", ":", "yyyy.MM.dd"},
+         {"1", "1", "", "", ".", ":", "yyyyMMdd"},
          "13:07 - 2026.12.22",
          "03:04 - 2026.12.22"},
         // An ASCII designator of 10 letters keeps 9.
         {"to_TO",
          {"%I:%M:%S %p %Z", "%I:%M:%S %p %Z", "%A %d %b %Y", "hengihengi", "efiafi", "UTF-8"},
-         {"0", "1", "hengihengi", "efiafi", " ", ":", "dd MM yyyy"},
-         "01:07 efiafi - 22 12 26",
-         "03:04 hengiheng - 22 12 26"},
+         {"0", "1", "hengihengi", "efiafi", " ", ":", "ddMMyyyy"},
+         "01:07 efiafi - 22 12 2026",
+         "03:04 hengiheng - 22 12 2026"},
         // The era year is shown as the common year, native digits as ASCII digits.
         {"th_TH.UTF-8",
          {"%H:%M:%S", "%I:%M:%S %p", "%d/%m/%Ey", "AM", "PM", "UTF-8"},
@@ -195,7 +195,7 @@ TEST_F(GlibcLocales, ValuesAndTitlesAtOneInTheAfternoonAndThreeAtNight) {
          {"%OI:%OM:%OS %p", "%OI:%OM:%OS %p", "%OC%Oy %b %Od %A",
           "\xE1\x80\x94\xE1\x80\xB6\xE1\x80\x94\xE1\x80\x80\xE1\x80\xBA",
           "\xE1\x80\x8A\xE1\x80\x94\xE1\x80\xB1", "UTF-8"},
-         {"0", "1", "နံနက်", "ညနေ", " ", ":", "yyyy MM dd"},
+         {"0", "1", "နံနက်", "ညနေ", " ", ":", "yyyyMMdd"},
          "01:07 ညနေ - 2026 12 22",
          "03:04 နံနက် - 2026 12 22"},
     };
@@ -216,6 +216,34 @@ TEST_F(GlibcLocales, ValuesAndTitlesAtOneInTheAfternoonAndThreeAtNight) {
         const TSystem_time f;
         EXPECT_EQ(Title(f, 13, 7), c.at1307);
         EXPECT_EQ(Title(f, 3, 4), c.at0304);
+    }
+}
+
+// Each field keeps the padding and the century of the locale's own date format, on a day and a
+// month below 10, for the date formats of glibc's locales.
+TEST_F(GlibcLocales, DateFieldsKeepTheirPaddingAndCentury) {
+    struct Case {
+        const char* dateFormat; // D_FMT
+        const char* date;       // 5 March 2027
+    } cases[] = {
+        {"%Y年%m月%d日", "2027/03/05"},                               // ja_JP, zh_CN
+        {"%Y년 %m월 %d일", "2027/03/05"}, {"%m/%d/%Y", "03/05/2027"}, // en_US
+        {"%m/%d/%y", "03/05/27"},         {"%d.%m.%Y", "05.03.2027"}, // de_DE
+        {"%d.%m.%Y.", "05.03.2027"},      {"%d/%m/%Y", "05/03/2027"},      {"%d/%m/%y", "05/03/27"},
+        {"%d. %m. %Y", "05. 03. 2027"},   {"%Y-%m-%d", "2027-03-05"},      {"%F", "2027-03-05"},
+        {"%Y.%m.%d", "2027.03.05"},       {"%Y.%d.%m", "05.03.2027"}, // shown day-month-year
+        {"%d %b, %Y", "05 03 2027"},      {"%A, %B %d, %Y", "03 05 2027"}, {"%-d/%-m/%y", "5/3/27"},
+        {"%y/%-m/%-d", "27/3/5"},         {"%e.%m.%Y", "5.03.2027"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.dateFormat);
+        const LocaleFormats formats{"%T", "", c.dateFormat, "", "", "UTF-8"};
+        currentFormats = &formats;
+        mirelo::kernel::DiscardProfileCache();
+        const TSystem_time f;
+        char date[TSystem_time::DateTextSize];
+        f.FormatDate({.year = 2027, .day = 5, .month = 3}, date);
+        EXPECT_STREQ(date, c.date);
     }
 }
 

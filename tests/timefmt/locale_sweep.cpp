@@ -2,7 +2,8 @@
 // standard input; -v first shows every locale, not only those with a fault), against glibc's own:
 // the title's time and date at 13:07 and 03:04 on 22 December 2026 through the clock's own locale
 // code, checked for characters glibc does not show, designators cut inside their first 9
-// characters, words between the numbers, the order of day, month and year, and the hour system. Run
+// characters, words between the numbers, the order of day, month and year, the hour system, and
+// the date's numbers on 5 March 2027 as glibc pads them. Run
 // by benchmarks/locale_sweep.sh.
 #include "timefmt/SystemTime.h"
 
@@ -81,6 +82,7 @@ std::string ToUtf8(const std::string& text, const char* codeset) {
 // What glibc itself shows for the locale.
 struct Reference {
     std::string time1307, time0304, date; // %X and %x
+    std::string padded;                   // %x on 5 March 2027, where padding shows
     std::string am, pm;                   // AM_STR, PM_STR
     std::string timeFormat, dateFormat;   // T_FMT, D_FMT
     std::set<char32_t> characters;        // every character of the above
@@ -107,6 +109,17 @@ Reference GlibcReference(const char* name) {
     r.time1307 = show("%X", 13, 7);
     r.time0304 = show("%X", 3, 4);
     r.date = show("%x", 13, 7);
+    {
+        std::tm tm{};
+        tm.tm_year = 2027 - 1900;
+        tm.tm_mon = 2;
+        tm.tm_mday = 5;
+        tm.tm_wday = 5;
+        tm.tm_yday = 63;
+        char text[256] = {};
+        strftime_l(text, sizeof text, "%x", &tm, l);
+        r.padded = ToUtf8(text, codeset);
+    }
     r.am = ToUtf8(nl_langinfo_l(AM_STR, l), codeset);
     r.pm = ToUtf8(nl_langinfo_l(PM_STR, l), codeset);
     r.timeFormat = ToUtf8(nl_langinfo_l(T_FMT, l), codeset);
@@ -167,9 +180,39 @@ bool DesignatorWhole(const char* shown, const std::string& glibc) {
     return shown == Encode(g, 0, 9);
 }
 
+// The runs of ASCII digits in a text, as written.
+std::vector<std::string> DigitRuns(const std::string& text) {
+    std::vector<std::string> runs;
+    for (std::size_t i = 0; i < text.size();) {
+        if (text[i] < '0' || text[i] > '9') {
+            ++i;
+            continue;
+        }
+        const std::size_t from = i;
+        while (i < text.size() && text[i] >= '0' && text[i] <= '9')
+            ++i;
+        runs.push_back(text.substr(from, i - from));
+    }
+    return runs;
+}
+
+// Every number glibc writes in ASCII digits is in the clock's date as written (padding and
+// century kept), in the same order; names glibc writes as words the clock writes as numbers.
+bool FieldsWhole(const std::string& clock, const std::string& glibc) {
+    const std::vector<std::string> shown = DigitRuns(clock);
+    std::size_t at = 0;
+    for (const std::string& run : DigitRuns(glibc)) {
+        while (at < shown.size() && shown[at] != run)
+            ++at;
+        if (at == shown.size()) return false;
+        ++at;
+    }
+    return true;
+}
+
 struct Counts {
     int tried = 0, badCharacters = 0, cutDesignators = 0, wrongOrders = 0, words = 0,
-        outsideOrders = 0, hourSystem = 0;
+        outsideOrders = 0, hourSystem = 0, cutFields = 0;
 };
 
 void Sweep(const std::string& name, locale_t unicode, bool verbose, Counts& n) {
@@ -214,6 +257,17 @@ void Sweep(const std::string& name, locale_t unicode, bool verbose, Counts& n) {
                          ref.dateFormat + ")");
     }
 
+    // An era's year (%Ey, %EY) is shown as the common year.
+    if (fits && ref.dateFormat.find("%E") == std::string::npos) {
+        char padded[TSystem_time::DateTextSize];
+        f.FormatDate({.year = 2027, .day = 5, .month = 3}, padded);
+        if (!FieldsWhole(padded, ref.padded)) {
+            ++n.cutFields;
+            faults.push_back(std::string("date fields \"") + padded + "\" for \"" + ref.padded +
+                             "\"");
+        }
+    }
+
     // 13 in glibc's afternoon time is the 24-hour form; 1 without it the 12-hour form.
     const bool has13 = ref.time1307.find("13") != std::string::npos;
     const bool has1 = ref.time1307.find('1') != std::string::npos;
@@ -254,9 +308,11 @@ int main(int argc, char** argv) {
         Sweep(name, unicode, verbose, n);
     std::printf("tried %d | characters glibc does not show %d | designators cut inside their first "
                 "9 characters %d | wrong orders %d | words between the numbers %d | orders outside "
-                "the three %d | wrong hour system %d\n",
+                "the three %d | wrong hour system %d | date fields cut %d\n",
                 n.tried, n.badCharacters, n.cutDesignators, n.wrongOrders, n.words, n.outsideOrders,
-                n.hourSystem);
+                n.hourSystem, n.cutFields);
     std::filesystem::remove_all(home);
-    return n.badCharacters + n.cutDesignators + n.wrongOrders + n.words + n.hourSystem ? 1 : 0;
+    return n.badCharacters + n.cutDesignators + n.wrongOrders + n.words + n.hourSystem + n.cutFields
+               ? 1
+               : 0;
 }

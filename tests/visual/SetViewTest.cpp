@@ -128,19 +128,29 @@ TEST_F(SetViewTest, OkTakesCaptionChecksAndRadios) {
     EXPECT_EQ(visual.borderSelected, 0);
 }
 
-TEST_F(SetViewTest, TheCaptionTakesNineteenBytesOfWholeCharacters) {
+// 19 characters of any script, one to four bytes each.
+TEST_F(SetViewTest, TheCaptionTakesNineteenCharacters) {
     struct Case {
         std::string typed, kept;
     };
-    const std::string e = "\xC3\xA9"; // é, two bytes
-    std::string nineteenAccented, nineAccented;
-    for (int i = 0; i < 19; ++i)
-        nineteenAccented += e;
-    for (int i = 0; i < 9; ++i)
-        nineAccented += e;
+    auto times = [](const std::string& s, int n) {
+        std::string out;
+        for (int i = 0; i < n; ++i)
+            out += s;
+        return out;
+    };
+    for (const char* character : {"a", "\u00e9", "\u0939", "\u6642", "\U0001F600"}) {
+        const Case c{times(character, 20), times(character, 19)};
+        SCOPED_TRACE(c.typed);
+        Run([&](TDialog& d) {
+            CaptionEdit(d).userEdited(c.typed);
+            EXPECT_EQ(CaptionEdit(d).GetWindowText(), c.kept);
+            Press(d, IDOK);
+        });
+        EXPECT_EQ(std::string(visual.caption), c.kept);
+    }
     for (const Case& c : {Case{"abcdefghijklmnopqrstuvwxy", "abcdefghijklmnopqrs"},
-                          Case{nineteenAccented, nineAccented},
-                          Case{"abcdefghijklmnopqr" + e, "abcdefghijklmnopqr"},
+                          Case{"abcdefghijklmnopqr\u00e9x", "abcdefghijklmnopqr\u00e9"},
                           // One line a key in the settings: a pasted break or tab is a space.
                           Case{"Kit\nchen", "Kit chen"}, Case{"Kit\r\nchen\t", "Kit chen "}}) {
         SCOPED_TRACE(c.typed);

@@ -61,3 +61,26 @@ TEST_F(VisualSettingsRead, AFaceNameAsLongAsTheFontRecordHoldsIsReadWhole) {
     WriteFile("[Font]\nFont Name=" + std::string(40, 'c') + "\n");
     EXPECT_EQ(std::string(TVisualSettings().font.lfFaceName), std::string(31, 'c'));
 }
+
+// The caption is 19 characters of any script; a longer one, edited by hand, keeps 19.
+TEST_F(VisualSettingsRead, TheCaptionIsNineteenCharactersOfAnyScript) {
+    struct Case {
+        std::string stored, kept;
+    } cases[] = {
+        {"\u0918\u0921\u093c\u0940", "\u0918\u0921\u093c\u0940"}, // घड़ी
+        {"\u05e9\u05e2\u05d5\u05df \u05e9\u05dc \u05d4\u05de\u05d8\u05d1\u05d7 \u05e9\u05dc "
+         "\u05e1\u05d1\u05ea\u05d0",
+         "\u05e9\u05e2\u05d5\u05df \u05e9\u05dc \u05d4\u05de\u05d8\u05d1\u05d7 \u05e9\u05dc "
+         "\u05e1\u05d1"},
+        {"\u6642\u8a08\u6642\u8a08\u6642\u8a08\u6642\u8a08\u6642\u8a08\u6642\u8a08\u6642"
+         "\u8a08\u6642\u8a08\u6642\u8a08\u6642\u8a08",
+         "\u6642\u8a08\u6642\u8a08\u6642\u8a08\u6642\u8a08\u6642\u8a08\u6642\u8a08\u6642"
+         "\u8a08\u6642\u8a08\u6642\u8a08\u6642"},
+        {std::string(25, 'c'), std::string(19, 'c')},
+    };
+    for (const Case& c : cases) {
+        WriteFile("[Visual]\nCaption=" + c.stored + "\n");
+        mirelo::kernel::DiscardProfileCache();
+        EXPECT_EQ(TVisualSettings().caption, c.kept) << c.stored;
+    }
+}

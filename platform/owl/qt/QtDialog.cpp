@@ -13,6 +13,7 @@
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QDialog>
+#include <QFontMetrics>
 #include <QGroupBox>
 #include <QKeyEvent>
 #include <QLabel>
@@ -22,6 +23,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSignalBlocker>
+#include <QStyle>
 #include <QValidator>
 
 namespace mirelo::owl {
@@ -51,16 +53,17 @@ QRect ToQRect(const RECT& r) {
     return QRect(r.left, r.top, r.right - r.left, r.bottom - r.top);
 }
 
-// Refuses an edit that would take the text past the control's limit in UTF-8 bytes.
-class ByteLimit : public QValidator {
+// Refuses an edit that would take the text past the control's limit.
+class TextLimit : public QValidator {
   public:
-    ByteLimit(const TEdit& edit, QObject* parent) : QValidator(parent), edit_(edit) {}
+    TextLimit(const TEdit& edit, QObject* parent) : QValidator(parent), edit_(edit) {}
     State validate(QString& input, int&) const override {
         if (input.contains(QChar('\n')) || input.contains(QChar('\r')) ||
             input.contains(QChar('\t')))
             input = QString::fromStdString(TEdit::OneLine(input.toStdString()));
-        const UINT max = edit_.MaxBytes();
-        return max == 0 || input.toUtf8().size() <= qsizetype(max) ? Acceptable : Invalid;
+        const QByteArray utf8 = input.toUtf8();
+        return edit_.Fits(std::string_view(utf8.constData(), std::size_t(utf8.size()))) ? Acceptable
+                                                                                        : Invalid;
     }
 
   private:
@@ -256,7 +259,7 @@ void QtDialog::addControl(TControl& control) {
         auto* e = new QLineEdit(widget_.get());
         e->setFrame(style & WS_BORDER);
         e->setAlignment(EditAlignment(style));
-        e->setValidator(new ByteLimit(*edit, e));
+        e->setValidator(new TextLimit(*edit, e));
         // Typed, pasted, or set through the accessibility interface by a voice or automation
         // tool: a change the program did not make is the user's. What no validator checked
         // (a reader's text) is kept to the limit the control keeps.
@@ -326,6 +329,62 @@ void QtDialog::addControl(TControl& control) {
         sync(control, *w, what);
     // A group box lies under the controls it frames, whatever its place in the tab order.
     if (dynamic_cast<TGroupBox*>(c)) w->lower();
+}
+
+SIZE QtDialog::labelExtent(const DialogItem& item) const {
+    if (item.text.empty()) return {0, 0};
+    // The widget the control will be, with the dialog's font: its own measure of its label.
+    auto measure = [this](QWidget&& w) {
+        w.setFont(widget_->font());
+        return w.sizeHint();
+    };
+    const QFontMetrics metrics(widget_->font());
+    const QString plain = Plain(item.text);
+    QSize need;
+    if (item.kind == ControlKind::Edit) {
+        // The text, the line edit's margins of two pixels a side and one above and below, and
+        // its frame.
+        const int frame = item.style & WS_BORDER
+                              ? widget_->style()->pixelMetric(QStyle::PM_DefaultFrameWidth)
+                              : 0;
+        need = QSize(metrics.horizontalAdvance(Text(item.text)) + 4 + 2 * frame,
+                     metrics.height() + 2 + 2 * frame);
+    } else if (item.kind == ControlKind::Static) {
+        if ((item.style & SS_BITMAP) == SS_BITMAP) return {0, 0};
+        QLabel label;
+        label.setTextFormat(Qt::PlainText);
+        label.setText(plain);
+        need = measure(std::move(label));
+    } else if (item.kind == ControlKind::Button) {
+        switch (item.style & BS_TYPEMASK) {
+        case BS_GROUPBOX:
+            // The title, with room at each end where the frame's line stops.
+            need = QSize(metrics.horizontalAdvance(plain) + 2 * metrics.averageCharWidth(), 0);
+            break;
+        case BS_CHECKBOX:
+        case BS_AUTOCHECKBOX: {
+            QCheckBox box;
+            box.setText(Text(item.text));
+            need = measure(std::move(box));
+            break;
+        }
+        case BS_RADIOBUTTON:
+        case BS_AUTORADIOBUTTON: {
+            QRadioButton radio;
+            radio.setText(Text(item.text));
+            need = measure(std::move(radio));
+            break;
+        }
+        default: {
+            // The text and the style's margins; a push button's size hint has a minimum width
+            // of its own that no template asks for.
+            const int margin = widget_->style()->pixelMetric(QStyle::PM_ButtonMargin);
+            need = QSize(metrics.horizontalAdvance(plain) + 2 * margin, metrics.height());
+            break;
+        }
+        }
+    }
+    return {need.width(), need.height()};
 }
 
 void QtDialog::removeControl(TControl& control) {

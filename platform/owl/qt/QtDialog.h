@@ -37,6 +37,7 @@ class QtDialog : public DialogBackend {
     void setGeometry(const RECT& outer, bool repaint) override;
     void runModal() override;
     void endModal() override;
+    SIZE labelExtent(const DialogItem& item) const override;
 
     // The widget of an open dialog, for boxes and dialogs it owns.
     static QWidget* WidgetOf(const TWindow& window);

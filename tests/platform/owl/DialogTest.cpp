@@ -230,26 +230,36 @@ TEST_F(DialogTest, WholeAppActivationReachesOpenDialogs) {
     EXPECT_EQ(box.log.size(), 3u);
 }
 
-TEST_F(DialogTest, EditLimitsCountBytesAndNeverCutACharacter) {
+// The limit (5 here) counts characters, so every script gets as many.
+TEST_F(DialogTest, EditLimitsCountCharactersOfAnyScript) {
     TTestBox box(nullptr);
     Run(box, [](TTestBox& b) {
-        char text[32];
+        char text[64];
         struct Case {
             const char* typed;
             const char* kept;
         };
-        for (const Case& c : {Case{"abcdefgh", "abcde"}, Case{"ab\u00e9\u00e9", "ab\u00e9"},
-                              Case{"\u65e5\u672c", "\u65e5"}, Case{"", ""}}) {
+        for (const Case& c : {
+                 Case{"abcdefgh", "abcde"},
+                 Case{"ab\u00e9\u00e9\u00e9\u00e9", "ab\u00e9\u00e9\u00e9"},
+                 Case{"\u65e5\u672c\u8a9e\u306e\u6587\u5b57", "\u65e5\u672c\u8a9e\u306e\u6587"},
+                 // चाय तैयार: a cut counts code points, the marks among them.
+                 Case{"\u091a\u093e\u092f \u0924\u0948\u092f\u093e\u0930",
+                      "\u091a\u093e\u092f \u0924"},
+                 Case{"\U0001F600\U0001F601\U0001F602\U0001F603\U0001F604\U0001F605",
+                      "\U0001F600\U0001F601\U0001F602\U0001F603\U0001F604"},
+                 Case{"", ""},
+             }) {
             b.edit->userEdited(c.typed);
             b.edit->GetLine(text, sizeof text, 0);
             EXPECT_STREQ(text, c.kept) << c.typed;
         }
-        // A whole replacement by program is cut the same way.
-        b.edit->SetWindowText("xy");
-        b.edit->SetSelection(0, -1);
-        b.edit->Insert("1234\u00e9");
+        // An insertion by program is cut to the room the rest of the text leaves.
+        b.edit->SetWindowText("\u00e9xy");
+        b.edit->SetSelection(2, 3); // the x, after the two bytes of é
+        b.edit->Insert("\u0905\u0906\u0907\u0908");
         b.edit->GetLine(text, sizeof text, 0);
-        EXPECT_STREQ(text, "1234");
+        EXPECT_STREQ(text, "\u00e9\u0905\u0906\u0907y");
         // A reader's buffer that is too small gets whole characters only.
         b.edit->SetWindowText("\u00e9\u00e9");
         EXPECT_EQ(b.edit->GetLine(text, 4, 0), 2);
@@ -345,3 +355,33 @@ TEST_F(DialogTest, APaintedControlDrawsAtItsOwnOriginClippedToItsSize) {
 }
 
 } // namespace
+
+// Units grow by one scale, both of them, until the widest or tallest label fits its cell;
+// labels that fit leave them as they are.
+TEST(DialogUnits, GrowByOneScaleUntilEveryLabelFits) {
+    mirelo::owl::DialogResource d;
+    d.items = {{mirelo::owl::ControlKind::Static, 1, "wide", 0, 0, 40, 8, 0, ""},
+               {mirelo::owl::ControlKind::Static, 2, "tall", 0, 10, 80, 8, 0, ""},
+               {mirelo::owl::ControlKind::Edit, 3, "", 0, 20, 10, 8, 0, ""}};
+    struct Case {
+        SIZE wide, tall; // what each label needs, in pixels
+        SIZE units;
+    } cases[] = {
+        {{60, 13}, {100, 13}, {6, 13}},  // 40 units of 6 pixels are 60: all fit
+        {{66, 13}, {100, 13}, {7, 15}},  // 10% wider: both units grow, the height too
+        {{60, 13}, {100, 20}, {10, 20}}, // taller: the width grows with it
+    };
+    for (const Case& c : cases) {
+        const SIZE units = mirelo::owl::FitBaseUnits({6, 13}, d, [&](const auto& item) {
+            return item.id == 1 ? c.wide : item.id == 2 ? c.tall : SIZE{0, 0};
+        });
+        EXPECT_EQ(units.cx, c.units.cx) << c.wide.cx << "x" << c.tall.cy;
+        EXPECT_EQ(units.cy, c.units.cy) << c.wide.cx << "x" << c.tall.cy;
+        for (const auto& item : d.items) {
+            const RECT cell = mirelo::owl::MapDialogRect(units, item.x, item.y, item.cx, item.cy);
+            const SIZE need = item.id == 1 ? c.wide : item.id == 2 ? c.tall : SIZE{0, 0};
+            EXPECT_GE(cell.right - cell.left, need.cx);
+            EXPECT_GE(cell.bottom - cell.top, need.cy);
+        }
+    }
+}

@@ -91,16 +91,16 @@ TEST_F(QtDialogTest, WidgetsShowTheControlsAndTheUsersActsNotify) {
         QTest::mouseClick(arrows[0], Qt::LeftButton);
         EXPECT_EQ(GetFocus(), b.edit.get());
 
-        // Typing stops at the limit in bytes; a character that does not fit is refused whole.
+        // Typing stops at the limit in characters, whatever their bytes or UTF-16 units.
         auto* edit = qobject_cast<QLineEdit*>(w.focusWidget());
         ASSERT_TRUE(edit);
-        QTest::keyClicks(edit, "abcd");
-        for (const char* typed : {"\u00e9", "x"}) {
+        QTest::keyClicks(edit, "ab");
+        for (const char* typed : {"\u00e9", "\U0001F600", "\u0924", "x"}) {
             QKeyEvent key(QEvent::KeyPress, 0, Qt::NoModifier, QString::fromUtf8(typed));
             QApplication::sendEvent(edit, &key);
         }
-        EXPECT_EQ(b.edit->GetWindowText(), "abcdx");
-        EXPECT_EQ(edit->text(), "abcdx");
+        EXPECT_EQ(b.edit->GetWindowText(), "ab\u00e9\U0001F600\u0924");
+        EXPECT_EQ(edit->text(), QString::fromUtf8("ab\u00e9\U0001F600\u0924"));
     });
     EXPECT_EQ(box.log, (std::vector<std::string>{"setup", "sel 2", "check 1", "check 0", "spin 0",
                                                  "spin 8"}));
