@@ -153,8 +153,9 @@ TEST(Manual, EveryPictureIsThereWithItsTextAndSize) {
         EXPECT_EQ(height[0], std::to_string(h));
     }
     // Getting started shows the clock and each dialog.
-    for (const char* picture : {"clock-analog", "clock-digital", "menu-option", "open-picture",
-                                "sound-settings", "customize-box", "select-font", "about-box"})
+    for (const char* picture :
+         {"clock-analog", "clock-digital", "menu-option", "open-picture", "sound-settings",
+          "customize-box", "choose-color", "select-font", "about-box"})
         EXPECT_TRUE(shown.count("pictures/" + std::string(picture) + ".png")) << picture;
 }
 
