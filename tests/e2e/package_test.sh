@@ -75,11 +75,16 @@ zcat "$doc/changelog.gz" | head -n 1 | grep -q "^mirelo ($version) " ||
 for tag in '<developer id=' '<developer_name>' '<url type="homepage">' '<screenshot type="default">'; do
   grep -qF "$tag" "$metainfo" || fail "the metainfo has no $tag"
 done
-shots=$(sed -n 's|.*<image[^>]*>[^<]*/\(pictures/[^<]*\)</image>.*|\1|p' "$metainfo")
-[ -n "$shots" ] || fail "the metainfo's screenshots are not the manual's pictures"
-for shot in $shots; do
+# Each as "WIDTHxHEIGHT pictures/NAME.png", the size it declares and its picture in the manual.
+shots=$(sed -n 's|.*<image[^>]* width="\([0-9]*\)" height="\([0-9]*\)">[^<]*/\(pictures/[^<]*\)</image>.*|\1x\2 \3|p' \
+  "$metainfo")
+[ "$(wc -l <<<"$shots")" -eq "$(grep -c '<image' "$metainfo")" ] && [ -n "$shots" ] ||
+  fail "the metainfo's screenshots are not the manual's pictures with their sizes"
+while read -r size shot; do
   [ -f "$dir/x/usr/share/mirelo/$shot" ] || fail "the metainfo shows $shot, which the manual lacks"
-done
+  got=$(identify -format %wx%h "$dir/x/usr/share/mirelo/$shot")
+  [ "$got" = "$size" ] || fail "the metainfo gives $shot as $size, but it is $got"
+done <<<"$shots"
 # lintian, Debian's own checker: neither errors nor warnings (its status is 0 only when it ran).
 status=0
 lintian --fail-on error,warning "$deb" >"$dir/lintian.log" 2>&1 || status=$?
