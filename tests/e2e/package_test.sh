@@ -64,6 +64,31 @@ zcat "$dir/x/usr/share/man/man1/mirelo.1.gz" | grep -q "^\.TH MIRELO 1 .*\"Mirel
   fail "the man page is not of mirelo $version"
 warnings=$(man --warnings -l "$dir/x/usr/share/man/man1/mirelo.1.gz" 2>&1 >/dev/null)
 [ -z "$warnings" ] || fail "the man page: $warnings"
+# The package's papers: its copyright in Debian's machine-readable form, naming the holder, and
+# the changelog of this version; the AppStream data's screenshots are the manual's pictures.
+doc="$dir/x/usr/share/doc/mirelo"
+head -n 1 "$doc/copyright" | grep -qx 'Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/' ||
+  fail "the copyright file is not in Debian's machine-readable form"
+grep -q '^Copyright: .*[^ ]' "$doc/copyright" || fail "the copyright file names no holder"
+zcat "$doc/changelog.gz" | head -n 1 | grep -q "^mirelo ($version) " ||
+  fail "the changelog does not start with mirelo $version: $(zcat "$doc/changelog.gz" | head -n 1)"
+for tag in '<developer id=' '<developer_name>' '<url type="homepage">' '<screenshot type="default">'; do
+  grep -qF "$tag" "$metainfo" || fail "the metainfo has no $tag"
+done
+# Each as "WIDTHxHEIGHT pictures/NAME.png", the size it declares and its picture in the manual.
+shots=$(sed -n 's|.*<image[^>]* width="\([0-9]*\)" height="\([0-9]*\)">[^<]*/\(pictures/[^<]*\)</image>.*|\1x\2 \3|p' \
+  "$metainfo")
+[ "$(wc -l <<<"$shots")" -eq "$(grep -c '<image' "$metainfo")" ] && [ -n "$shots" ] ||
+  fail "the metainfo's screenshots are not the manual's pictures with their sizes"
+while read -r size shot; do
+  [ -f "$dir/x/usr/share/mirelo/$shot" ] || fail "the metainfo shows $shot, which the manual lacks"
+  got=$(identify -format %wx%h "$dir/x/usr/share/mirelo/$shot")
+  [ "$got" = "$size" ] || fail "the metainfo gives $shot as $size, but it is $got"
+done <<<"$shots"
+# lintian, Debian's own checker: neither errors nor warnings (its status is 0 only when it ran).
+status=0
+lintian --fail-on error,warning "$deb" >"$dir/lintian.log" 2>&1 || status=$?
+[ $status -eq 0 ] || { cat "$dir/lintian.log" >&2; fail "lintian: status $status"; }
 for size in 16 256; do
   got=$(identify -format '%m %wx%h' "$dir/x/usr/share/icons/hicolor/${size}x$size/apps/mirelo.png")
   [ "$got" = "PNG ${size}x$size" ] || fail "the ${size}x$size icon is $got"
