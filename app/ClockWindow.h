@@ -59,6 +59,10 @@ class TClockWindow : public TFrameWindow {
 
     // Message handlers.
     void EvTimer(UINT timerId);
+    // The tick comes when something may show or sound otherwise: each second while a second
+    // hand, the digital seconds or the second chime run, else at the next minute.
+    bool TickEverySecond() const;
+    void ArmTick();
     HICON EvQueryDragIcon();
     void EvSize(UINT sizeType, const SIZE& size);
     void EvWinIniChange(const char* section);
@@ -149,6 +153,7 @@ class TClockWindow : public TFrameWindow {
     std::unique_ptr<TEventTable> eventTable;
     TRingLog ringLog;                     // alarms rung in this run
     std::int64_t previousTickMinute = -1; // local minutes since 1970 at the last tick; -1 before it
+    int settingsOpen = 0;                 // settings dialogs open, which the tick reads as edited
     std::unique_ptr<TIcon> dragIcon;      // answered to WM_QUERYDRAGICON
 
   protected:
