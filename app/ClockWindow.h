@@ -154,6 +154,7 @@ class TClockWindow : public TFrameWindow {
     TRingLog ringLog;                     // alarms rung in this run
     std::int64_t previousTickMinute = -1; // local minutes since 1970 at the last tick; -1 before it
     int settingsOpen = 0;                 // settings dialogs open, which the tick reads as edited
+    bool tickRests = false;               // the tick is asked for the next minute, not second
     std::unique_ptr<TIcon> dragIcon;      // answered to WM_QUERYDRAGICON
 
   protected:

@@ -140,7 +140,12 @@ void TClockWindow::ArmTick() {
     const mirelo::kernel::LocalClock now = mirelo::kernel::ReadLocalClock();
     // Between two minutes nothing else changes, unless a minute began that no tick has seen.
     const bool minuteSeen = now.minute == previousTime.minute && now.hour == previousTime.hour;
-    const long long due =
-        TickEverySecond() || !minuteSeen ? now.epochSecond + 1 : now.epochSecond - now.second + 60;
+    const bool everySecond = TickEverySecond();
+    long long due = now.epochSecond - now.second + 60;
+    // Coming from the minute's rest the time on hand may be that old: a tick at once puts the
+    // seconds right before the next second does.
+    if (everySecond) due = tickRests ? now.epochSecond : now.epochSecond + 1;
+    else if (!minuteSeen) due = now.epochSecond + 1;
+    tickRests = !everySecond;
     SetTimerAt(ClockTimerId, due);
 }

@@ -56,6 +56,8 @@ TEST_F(TickDue, EachTickAsksForTheNextMomentSomethingIsDue) {
         w.iconClock = c.iconClock;
         (*w.eventTable)[SecondChimeRow].enable = c.secondChime;
         if (c.minimised) w.Show(SW_MINIMIZE);
+        At(7, 19);
+        Tick(); // in the state given
         At(7, 20);
         Tick();
         EXPECT_EQ(Ahead(), c.ahead);
@@ -79,6 +81,8 @@ TEST_F(TickDue, TheLastSecondOfAMinuteAsksForTheNextSecond) {
 }
 
 TEST_F(TickDue, WhatChangesTheNeedAsksAgainAtOnce) {
+    // Asked for seconds after the minute's rest, the tick comes at once (0 s ahead): the time
+    // the window holds may be a minute old.
     At(7, 0);
     TClockWindow& w = Start();
     w.visual.showSec = 1;
@@ -90,11 +94,14 @@ TEST_F(TickDue, WhatChangesTheNeedAsksAgainAtOnce) {
     w.Show(SW_MINIMIZE);
     EXPECT_EQ(Ahead(), 40);
     w.SendMessage(WM_COMMAND, CM_ICONCLOCK, 0);
+    EXPECT_EQ(Ahead(), 0);
+    Tick();
     EXPECT_EQ(Ahead(), 1);
     w.SendMessage(WM_COMMAND, CM_ICONCLOCK, 0);
     EXPECT_EQ(Ahead(), 40);
     w.Show(SW_RESTORE);
-    EXPECT_EQ(Ahead(), 1);
+    EXPECT_EQ(Ahead(), 0);
+    Tick();
 
     // Digital with seconds minimised shows none, even on the icon.
     w.iconClock = 1;
@@ -103,7 +110,7 @@ TEST_F(TickDue, WhatChangesTheNeedAsksAgainAtOnce) {
     w.Show(SW_MINIMIZE);
     EXPECT_EQ(Ahead(), 40);
     w.SendMessage(WM_COMMAND, CM_ANALOG, 0);
-    EXPECT_EQ(Ahead(), 1);
+    EXPECT_EQ(Ahead(), 0);
 }
 
 TEST_F(TickDue, AMinuteNoTickHasSeenIsDueAtOnce) {
