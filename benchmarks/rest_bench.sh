@@ -3,7 +3,8 @@
 # with and without Icon Clock, beside xclock (once a minute) and xclock -update 1, all running at
 # once on one virtual display with a window manager.
 #   benchmarks/rest_bench.sh [build-dir]      (needs x11-apps, x11-utils, xdotool, strace)
-# Environment: ROUNDS (2), SECONDS_A_ROUND (60).
+# Environment: ROUNDS (2), SECONDS_A_ROUND (60), BEFORE (another build's mirelo, measured beside
+# this one in the same minutes).
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=${1:-$root/build}

@@ -35,6 +35,12 @@ clocks = [  # name, settings (None: not mirelo), command, minimise
     ("xclock -update 1", None, ["xclock", "-update", "1", "-geometry", "400x300+1+1"], False),
 ]
 
+# Another build of the clock beside this one, in the same minutes: BEFORE=path/to/mirelo.
+before = os.environ.get("BEFORE")
+if before:
+    clocks += [(f"{name} (before)", ini, [before], minimise)
+               for name, ini, cmd, minimise in clocks if ini is not None]
+
 
 def window_of(pid):
     for _ in range(100):
@@ -58,7 +64,7 @@ def start_all():
             with open(os.path.join(config, "mirelo", "mirelo.ini"), "w") as f:
                 f.write(window + ini)
             env["XDG_CONFIG_HOME"] = config
-            cmd = [mirelo]
+            cmd = cmd or [mirelo]
         pids[name] = subprocess.Popen(cmd, env=env, stdout=subprocess.DEVNULL,
                                       stderr=subprocess.DEVNULL)
     for name, _, _, minimise in clocks:
