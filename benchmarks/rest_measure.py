@@ -126,10 +126,10 @@ for r in range(rounds):
 
 print(f"rounds {rounds}, all clocks at once, {seconds:g} s a figure; medians of the rounds, "
       "a minute each")
-print(f"{'':28} {'CPU ms':>8} {'switches':>9} {'waits':>7}   (goal: wake-ups without seconds "
+print(f"{'':36} {'CPU ms':>8} {'switches':>9} {'waits':>7}   (goal: wake-ups without seconds "
       "1-2, with seconds 60-61)")
 for name, rows in results.items():
     med = {key: statistics.median(row[key] for row in rows) for key in rows[0]}
     each = " ".join(f"{row['switches']:.0f}" for row in rows)
-    print(f"{name:28} {med['cpu']:8.2f} {med['switches']:9.1f} {med['waits']:7.1f}   "
+    print(f"{name:36} {med['cpu']:8.2f} {med['switches']:9.1f} {med['waits']:7.1f}   "
           f"switches by round: {each}")

@@ -26,17 +26,23 @@ timer_left() {
   done
   echo -1
 }
-sleeps_past() { [ "$(timer_left)" -ge "$1" ]; }
+# Whether the timer is due at the moment given (seconds since 1970), to the second.
+due_at() {
+  local left now
+  left=$(timer_left)
+  now=$(date +%s)
+  [ "$left" -ge 0 ] && [ $((now + left)) -ge $(($1 - 1)) ] && [ $((now + left)) -le $(($1 + 1)) ]
+}
 
 # Started with seconds to spare before the minute it waits for.
-while [ $((10#$(date +%S))) -ge 45 ]; do sleep 0.5; done
+while [ $((10#$(date +%S))) -ge 40 ]; do sleep 0.5; done
 next=$((($(date +%s) / 60 + 1) * 60))
 e2e_run_clock env
 win=$(e2e_wait_window)
-e2e_until 10 sleeps_past 5 || fail "the timer is due in $(timer_left) s, not at the minute"
+e2e_until 10 due_at $next || fail "the timer is due in $(timer_left) s, not at the minute"
 e2e_absent_until $(((next - 1) * 1000000)) e2e_sound_heard || fail "a chime before the minute"
 
 e2e_until 30 e2e_sound_heard || fail "no chime at the minute"
 e2e_title_within "$win" "$(date -d "@$next" '+%-I:%M %p')" 20
 # The tick of the minute asks for the next one.
-e2e_until 10 sleeps_past 50 || fail "after the minute the timer is due in $(timer_left) s"
+e2e_until 10 due_at $((next + 60)) || fail "after the minute the timer is due in $(timer_left) s"
