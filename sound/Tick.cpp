@@ -144,8 +144,10 @@ void TClockWindow::ArmTick() {
     long long due = now.epochSecond - now.second + 60;
     // Coming from the minute's rest the time on hand may be that old: a tick at once puts the
     // seconds right before the next second does.
-    if (everySecond) due = tickRests ? now.epochSecond : now.epochSecond + 1;
-    else if (!minuteSeen) due = now.epochSecond + 1;
+    if (everySecond)
+        due = tickRests ? now.epochSecond : now.epochSecond + 1;
+    else if (!minuteSeen)
+        due = now.epochSecond + 1;
     tickRests = !everySecond;
     SetTimerAt(ClockTimerId, due);
 }
