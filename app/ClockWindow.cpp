@@ -187,7 +187,7 @@ void TClockWindow::SetupWindow() {
     alwaysOnTop = alwaysOnTop ? 0 : 1;
     ToggleAlwaysOnTop();
 
-    SetTimer(ClockTimerId, 1000);
+    ArmTick();
     RestoreSoundFolder();
 }
 

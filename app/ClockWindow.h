@@ -63,6 +63,10 @@ class TClockWindow : public TFrameWindow {
     // An alarm's notification, and what its Stop and Snooze do.
     void NotifyAlarm(const TSoundEvent& alarm, std::string text, bool missed);
     void AlarmAnswered(std::uint64_t tag, const std::string& key);
+    // The tick comes when something may show or sound otherwise: each second while a second
+    // hand, the digital seconds or the second chime run, else at the next minute.
+    bool TickEverySecond() const;
+    void ArmTick();
     HICON EvQueryDragIcon();
     void EvSize(UINT sizeType, const SIZE& size);
     void EvWinIniChange(const char* section);
@@ -154,6 +158,8 @@ class TClockWindow : public TFrameWindow {
     TRingLog ringLog;                     // alarms rung in this run
     TRingingAlarms ringingAlarms;         // those whose notifications may still be answered
     std::int64_t previousTickMinute = -1; // local minutes since 1970 at the last tick; -1 before it
+    int settingsOpen = 0;                 // settings dialogs open, which the tick reads as edited
+    bool tickRests = false;               // the tick is asked for the next minute, not second
     std::unique_ptr<TIcon> dragIcon;      // answered to WM_QUERYDRAGICON
 
   protected:

@@ -33,7 +33,21 @@ void SetMode(TClockWindow& w, std::int16_t digital) {
     w.UpdateFaceGeometry();
     w.ComposeFrame();
     if (w.IsIconic()) w.Invalidate(true);
+    w.ArmTick();
 }
+
+// While a settings dialog is open the tick comes every second, for what it edits to take effect
+// at once; when it closes, the tick comes as what it left needs.
+class SettingsOpen {
+  public:
+    explicit SettingsOpen(TClockWindow& w) : w_(w) { ++w_.settingsOpen, w_.ArmTick(); }
+    ~SettingsOpen() { --w_.settingsOpen, w_.ArmTick(); }
+    SettingsOpen(const SettingsOpen&) = delete;
+    SettingsOpen& operator=(const SettingsOpen&) = delete;
+
+  private:
+    TClockWindow& w_;
+};
 
 void Check(TCommandEnabler& ce, bool on) {
     ce.SetCheck(on ? TCommandEnabler::Checked : TCommandEnabler::Unchecked);
@@ -52,6 +66,7 @@ void TClockWindow::CmDigital() {
 void TClockWindow::CmIconClock() {
     iconClock = iconClock ? 0 : 1;
     if (IsIconic()) Invalidate(true);
+    ArmTick();
 }
 
 namespace {
@@ -77,13 +92,17 @@ void TClockWindow::CmAlarm() {
     // somewhere, it starts where the program's sounds are.
     if (soundFolder.empty() && !HoldsWavFiles()) ChangeToSoundsFolder();
     TAlarm dialog(this, eventTable.get(), MAKEINTRESOURCE(500), timeFormat.get());
+    const SettingsOpen open(*this);
     dialog.Execute();
     soundFolder = mirelo::kernel::CurrentDirectory();
 }
 
 void TClockWindow::CmVisual() {
     const std::int16_t showSec = visual.showSec, showFace = visual.showFace;
-    TSetView(this, visual).Execute();
+    {
+        const SettingsOpen open(*this);
+        TSetView(this, visual).Execute();
+    }
     // Whatever closed it: colours, font and radio buttons have changed even on Cancel.
     switch (RedrawAfterCustomize(showSec, showFace, visual, digital != 0, IsIconic())) {
     case TVisualRedraw::ComposeFrame:

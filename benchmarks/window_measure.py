@@ -14,6 +14,8 @@ import subprocess
 import sys
 import time
 
+from proc_sample import sample
+
 build, work, xvfb = sys.argv[1], sys.argv[2], int(sys.argv[3])
 mirelo = os.path.join(build, "app", "mirelo")
 bare = os.path.join(build, "benchmarks", "bare_qt_window")
@@ -28,49 +30,6 @@ sizes = [tuple(map(int, s.split("x"))) for s in
          os.environ.get("SIZES", "400x300 1280x720 1920x1080 3840x2160").split()]
 sound_row = os.environ.get("SOUND", "1") == "1"
 config = os.path.join(os.environ["XDG_CONFIG_HOME"], "mirelo")
-
-
-def threads(pid):
-    """tid -> (CPU ns, voluntary switches) of each live thread."""
-    out = {}
-    base = f"/proc/{pid}/task"
-    try:
-        tids = os.listdir(base)
-    except OSError:
-        return out
-    for tid in tids:
-        try:
-            with open(f"{base}/{tid}/schedstat") as f:
-                ns = int(f.read().split()[0])
-            with open(f"{base}/{tid}/status") as f:
-                sw = int(re.search(r"^voluntary_ctxt_switches:\s+(\d+)", f.read(), re.M)[1])
-        except (OSError, TypeError):
-            continue
-        out[tid] = (ns, sw)
-    return out
-
-
-def sample(pids, length):
-    """pid -> (CPU ms, wake-ups) over `length` seconds, every thread counted."""
-    first = {p: threads(p) for p in pids}
-    last = {p: dict(first[p]) for p in pids}
-    end = time.monotonic() + length
-    while True:
-        left = end - time.monotonic()
-        if left <= 0:
-            break
-        time.sleep(min(0.25, left))
-        for p in pids:
-            last[p].update(threads(p))
-    result = {}
-    for p in pids:
-        ns = sw = 0
-        for tid, (n, s) in last[p].items():
-            n0, s0 = first[p].get(tid, (0, 0))  # a thread born in the window starts at 0
-            ns += n - n0
-            sw += s - s0
-        result[p] = (ns / 1e6, sw)
-    return result
 
 
 def rss_mb(pid):

@@ -118,6 +118,8 @@ void TClockWindow::EvSize(UINT sizeType, const SIZE&) {
                      : 0;
     }
     ComposeFrame();
+    // Minimising or restoring may change what the tick has to show.
+    ArmTick();
 }
 
 void TClockWindow::EvSetFocus(HWND) {

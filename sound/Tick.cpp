@@ -1,6 +1,7 @@
 #include "app/ClockWindow.h"
 
 #include "platform/audio/SndPlaySound.h"
+#include "platform/kernel/Clock.h"
 #include "platform/owl/ClientDC.h"
 #include "timefmt/SystemTime.h"
 
@@ -120,4 +121,32 @@ void TClockWindow::EvTimer(UINT) {
 
     previousTime = currentTime;
     previousTickMinute = now;
+    ArmTick();
+}
+
+bool TClockWindow::TickEverySecond() const {
+    // A settings dialog edits what the tick reads while it is open.
+    if (settingsOpen > 0) return true;
+    if ((*eventTable)[SecondChimeRow].enable) return true;
+    if (visual.showSec != 1) return false;
+    // Minimised, only the icon clock's second hand moves; digital shows no seconds there.
+    if (IsIconic()) return iconClock && !digital;
+    return true;
+}
+
+void TClockWindow::ArmTick() {
+    if (!eventTable || !clientDC) return; // not set up, or being destroyed
+    const mirelo::kernel::LocalClock now = mirelo::kernel::ReadLocalClock();
+    // Between two minutes nothing else changes, unless a minute began that no tick has seen.
+    const bool minuteSeen = now.minute == previousTime.minute && now.hour == previousTime.hour;
+    const bool everySecond = TickEverySecond();
+    long long due = now.epochSecond - now.second + 60;
+    // Coming from the minute's rest the time on hand may be that old: a tick at once puts the
+    // seconds right before the next second does.
+    if (everySecond)
+        due = tickRests ? now.epochSecond : now.epochSecond + 1;
+    else if (!minuteSeen)
+        due = now.epochSecond + 1;
+    tickRests = !everySecond;
+    SetTimerAt(ClockTimerId, due);
 }

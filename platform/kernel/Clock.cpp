@@ -19,6 +19,7 @@ LocalClock RealClock() {
     c.minute = local.tm_min;
     c.second = local.tm_sec > 59 ? 59 : local.tm_sec;
     c.hundredths = int(now.tv_nsec / 10000000);
+    c.epochSecond = now.tv_sec;
     return c;
 }
 

@@ -11,6 +11,7 @@ struct LocalClock {
     int minute = 0; // 0-59
     int second = 0; // 0-59 (a leap second reads as 59)
     int hundredths = 0;
+    long long epochSecond = 0; // the same moment in whole seconds since 1970 (UTC)
 };
 
 // Reads clock_gettime(CLOCK_REALTIME) through localtime_r, so faketime can drive it.

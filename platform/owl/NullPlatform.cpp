@@ -70,6 +70,7 @@ void NullWindowBackend::runPosted() {
 void NullWindowBackend::destroy() {
     destroyed = true, visible = false;
     timers.clear();
+    timersAt.clear();
 }
 
 void NullWindowBackend::present(gdi::Surface& surface) {

@@ -40,8 +40,11 @@ class NullWindowBackend : public WindowBackend {
     }
     void present(gdi::Surface& surface) override;
     void schedulePaint() override { paintScheduled = true; }
-    bool setTimer(UINT id, UINT ms) override { return timers[id] = ms, true; }
-    bool killTimer(UINT id) override { return timers.erase(id) > 0; }
+    bool setTimer(UINT id, UINT ms) override { return timersAt.erase(id), timers[id] = ms, true; }
+    bool setTimerAt(UINT id, long long second) override {
+        return timers.erase(id), timersAt[id] = second, true;
+    }
+    bool killTimer(UINT id) override { return timersAt.erase(id) + timers.erase(id) > 0; }
     void setCapture(bool on) override { captured = on; }
     void clipCursor(const RECT* r) override;
 
@@ -74,7 +77,8 @@ class NullWindowBackend : public WindowBackend {
     bool cursorClipped = false;
     RECT cursorClip{};
     std::map<UINT, UINT> timers;
-    std::vector<RECT> presented; // damaged rectangles shown, oldest first
+    std::map<UINT, long long> timersAt; // the wall-clock second each one-shot timer is due
+    std::vector<RECT> presented;        // damaged rectangles shown, oldest first
 };
 
 class NullPlatform : public Platform {

@@ -163,6 +163,10 @@ bool TWindow::SetTimer(UINT id, UINT milliseconds, void*) {
     return core_ && core_->backend().setTimer(id, milliseconds);
 }
 
+bool TWindow::SetTimerAt(UINT id, long long wallSecond) {
+    return core_ && !core_->isDestroyed() && core_->backend().setTimerAt(id, wallSecond);
+}
+
 bool TWindow::KillTimer(UINT id) {
     return core_ && !core_->isDestroyed() && core_->backend().killTimer(id);
 }

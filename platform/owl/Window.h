@@ -76,6 +76,8 @@ class TWindow {
     virtual bool SetWindowPos(HWND insertAfter, int x, int y, int cx, int cy, UINT flags);
     bool Show(int showCmd);
     bool SetTimer(UINT id, UINT milliseconds, void* callback = nullptr);
+    // One WM_TIMER at a whole second of the wall clock, or sooner when the system clock is set.
+    bool SetTimerAt(UINT id, long long wallSecond);
     bool KillTimer(UINT id);
     void InvalidateRect(const RECT* rect, bool erase = true);
     void Invalidate(bool erase = true) { InvalidateRect(nullptr, erase); }

@@ -69,6 +69,9 @@ class WindowBackend {
 
     // WM_TIMER goes to the core's deliver().
     virtual bool setTimer(UINT id, UINT milliseconds) = 0;
+    // One WM_TIMER at that whole second of the wall clock (seconds since 1970), or sooner when
+    // the system clock is set; it replaces any timer of that id.
+    virtual bool setTimerAt(UINT id, long long wallSecond) = 0;
     virtual bool killTimer(UINT id) = 0;
 
     virtual void setCapture(bool on) = 0;

@@ -34,7 +34,8 @@ TEST_F(ClockFixture, FirstStartUsesTheDefaults) {
     EXPECT_EQ(w.fileTitle[0], '\0');
     EXPECT_EQ(Peer().topmost, false);
     EXPECT_TRUE(Peer().menuBar);
-    EXPECT_EQ(Peer().timers.at(ClockTimerId), 1000u);
+    // The second hand is on by default: the first tick comes at the next second.
+    EXPECT_EQ(Peer().timersAt.at(ClockTimerId), now.epochSecond + 1);
     EXPECT_STREQ(w.visual.caption, "Clock");
     EXPECT_EQ(w.visual.handColor, RGB(0, 0, 0));
     EXPECT_EQ(w.visual.minuteColor, RGB(192, 192, 192));

@@ -25,6 +25,7 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <chrono>
 #include <cstring>
 
 namespace mirelo::owl {
@@ -299,6 +300,7 @@ bool QtWindow::setTimer(UINT id, UINT ms) {
         secondTimer_ = std::make_unique<SecondTimer>([this, id] { core_.deliver(WM_TIMER, id); });
         if (secondTimer_->isValid()) {
             secondTimerId_ = id;
+            secondTimer_->everySecond();
             return true;
         }
         secondTimer_.reset();
@@ -307,6 +309,30 @@ bool QtWindow::setTimer(UINT id, UINT ms) {
     t->setTimerType(Qt::PreciseTimer);
     QObject::connect(t.get(), &QTimer::timeout, [this, id] { core_.deliver(WM_TIMER, id); });
     t->start(int(ms));
+    timers_[id] = std::move(t);
+    return true;
+}
+
+bool QtWindow::setTimerAt(UINT id, long long wallSecond) {
+    if (!secondTimer_ || secondTimerId_ != id) {
+        killTimer(id);
+        secondTimer_ = std::make_unique<SecondTimer>([this, id] { core_.deliver(WM_TIMER, id); });
+        secondTimerId_ = id;
+    }
+    if (secondTimer_->isValid()) {
+        secondTimer_->expireAt(wallSecond);
+        return true;
+    }
+    // Without a timerfd: once, after as long as the wall clock says.
+    secondTimer_.reset();
+    const auto now = std::chrono::system_clock::now().time_since_epoch();
+    const long long ms =
+        wallSecond * 1000 - std::chrono::duration_cast<std::chrono::milliseconds>(now).count();
+    auto t = std::make_unique<QTimer>();
+    t->setTimerType(Qt::PreciseTimer);
+    t->setSingleShot(true);
+    QObject::connect(t.get(), &QTimer::timeout, [this, id] { core_.deliver(WM_TIMER, id); });
+    t->start(int(std::clamp(ms, 0LL, 3'600'000LL)));
     timers_[id] = std::move(t);
     return true;
 }

@@ -91,6 +91,7 @@ class QtWindow final : public WindowBackend {
     void present(gdi::Surface& surface) override;
     void schedulePaint() override;
     bool setTimer(UINT id, UINT milliseconds) override;
+    bool setTimerAt(UINT id, long long wallSecond) override;
     bool killTimer(UINT id) override;
     void setCapture(bool on) override;
     void clipCursor(const RECT* rect) override;

@@ -5,13 +5,28 @@
 #include <cerrno>
 #include <cstdint>
 #include <ctime>
+#include <sys/syscall.h>
 #include <sys/timerfd.h>
 #include <unistd.h>
 
 namespace mirelo::owl {
 
 namespace {
+
 constexpr long kLateNanoseconds = 50'000'000;
+
+// Whether the wall clock this process reads is the kernel's. A clock faked in the process
+// (faketime) moves without the kernel knowing, so a set of it cancels no timer: the only way to
+// see it is to look every second.
+bool ClockIsTheKernels() {
+    timespec ours{}, kernels{};
+    clock_gettime(CLOCK_REALTIME, &ours);
+    syscall(SYS_clock_gettime, CLOCK_REALTIME, &kernels);
+    const long long apart =
+        (ours.tv_sec - kernels.tv_sec) * 1'000'000'000LL + (ours.tv_nsec - kernels.tv_nsec);
+    return apart > -500'000'000 && apart < 500'000'000;
+}
+
 } // namespace
 
 SecondTimer::SecondTimer(std::function<void()> onTick, QObject* parent)
@@ -20,7 +35,6 @@ SecondTimer::SecondTimer(std::function<void()> onTick, QObject* parent)
     if (fd_ < 0) return;
     notifier_ = std::make_unique<QSocketNotifier>(fd_, QSocketNotifier::Read);
     connect(notifier_.get(), &QSocketNotifier::activated, this, [this] { onReadable(); });
-    arm();
 }
 
 SecondTimer::~SecondTimer() {
@@ -28,7 +42,13 @@ SecondTimer::~SecondTimer() {
     if (fd_ >= 0) close(fd_);
 }
 
-void SecondTimer::arm() {
+void SecondTimer::everySecond() {
+    periodic_ = true;
+    due_ = -1;
+    armPeriodic();
+}
+
+void SecondTimer::armPeriodic() {
     // Periodic from the next whole second: the kernel keeps the expiries on whole seconds of
     // the wall clock, so a tick costs one wake-up and one read.
     timespec now{};
@@ -40,16 +60,38 @@ void SecondTimer::arm() {
     timerfd_settime(fd_, TFD_TIMER_ABSTIME | TFD_TIMER_CANCEL_ON_SET, &spec, nullptr);
 }
 
+void SecondTimer::expireAt(long long wallSecond) {
+    periodic_ = false;
+    if (!ClockIsTheKernels()) {
+        timespec now{};
+        clock_gettime(CLOCK_REALTIME, &now);
+        if (wallSecond > now.tv_sec + 1) wallSecond = now.tv_sec + 1;
+    }
+    // The same expiry again changes nothing; not asking spares a call a tick.
+    if (wallSecond == due_) return;
+    due_ = wallSecond;
+    itimerspec spec{};
+    spec.it_value.tv_sec = time_t(wallSecond);
+    timerfd_settime(fd_, TFD_TIMER_ABSTIME | TFD_TIMER_CANCEL_ON_SET, &spec, nullptr);
+}
+
 void SecondTimer::onReadable() {
     std::uint64_t expirations = 0;
     const ssize_t n = read(fd_, &expirations, sizeof expirations);
     if (n < 0 && errno == EAGAIN) return;
+    if (!periodic_) {
+        // Expired, or the clock was set (ECANCELED): either way the owner decides what is due
+        // next, from the clock as it reads now.
+        due_ = -1;
+        onTick_();
+        return;
+    }
     // ECANCELED: the clock was set. Re-arm on the new seconds and show the new time at once.
     // A tick well past its second (the clock moved in a way the kernel did not see) re-arms
     // too, so the phase comes back by the next second.
     timespec now{};
     clock_gettime(CLOCK_REALTIME, &now);
-    if (n < 0 || now.tv_nsec > kLateNanoseconds) arm();
+    if (n < 0 || now.tv_nsec > kLateNanoseconds) armPeriodic();
     onTick_();
 }
 

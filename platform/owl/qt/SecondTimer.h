@@ -1,8 +1,10 @@
-// A timer that fires at the start of every wall-clock second: a timerfd on CLOCK_REALTIME armed
-// for the next whole second, which also wakes at once when the system clock is set.
+// A timer on whole seconds of the wall clock: a timerfd on CLOCK_REALTIME, which also wakes at
+// once when the system clock is set. It either fires at the start of every second or once, at a
+// second given.
 //
-// Implements: the 1000 ms window timer, periodic on whole seconds, re-armed when the clock is
-// set or a tick comes late. Does not: other periods (a QTimer serves them).
+// Implements: the 1000 ms window timer, periodic on whole seconds, and the one-shot timer at a
+// wall-clock second; both re-armed or fired when the clock is set. Does not: other periods (a
+// QTimer serves them).
 #pragma once
 
 #include <QObject>
@@ -20,13 +22,17 @@ class SecondTimer : public QObject {
     explicit SecondTimer(std::function<void()> onTick, QObject* parent = nullptr);
     ~SecondTimer() override;
     bool isValid() const { return fd_ >= 0; }
+    void everySecond();
+    void expireAt(long long wallSecond);
 
   private:
-    void arm();
+    void armPeriodic();
     void onReadable();
 
     std::function<void()> onTick_;
     int fd_ = -1;
+    bool periodic_ = false;
+    long long due_ = -1; // the second the one-shot timer is armed for
     std::unique_ptr<QSocketNotifier> notifier_;
 };
 
