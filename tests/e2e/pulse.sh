@@ -48,12 +48,14 @@ _pulse_await() { # log: waits for the server to answer with its sink
 # PulseAudio without its default script: only the null sink and the native protocol. As root it
 # runs as a user's server all the same (no --system, which would share one for the machine);
 # --disallow-exit and --exit-idle-time=-1 keep it up until the test ends it, and no D-Bus or
-# X11 is asked for (no DISPLAY, which would autolaunch a session bus).
+# X11 is asked for (no DISPLAY, which would autolaunch a session bus). Its threads get the
+# priority a desktop's server has, where it can, so that a busy machine starves it no more than it
+# starves a user's.
 pulse_start_pulseaudio() {
   _pulse_environment
   mkdir -p "$XDG_RUNTIME_DIR/pulse"
   env -u DISPLAY HOME="$PULSE_DIR" pulseaudio -n --daemonize=no --disallow-exit \
-    --exit-idle-time=-1 --use-pid-file=no --realtime=no --high-priority=no \
+    --exit-idle-time=-1 --use-pid-file=no --realtime=yes --high-priority=yes \
     --log-target=stderr --log-level=warn \
     -L "module-null-sink sink_name=e2e rate=44100 channels=2 norewinds=1" \
     -L "module-native-protocol-unix auth-anonymous=1 socket=$XDG_RUNTIME_DIR/pulse/native" \
