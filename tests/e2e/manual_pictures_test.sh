@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The manual's pictures are what the program shows now: scripts/manual-pictures takes them again
 # from this build, and each is the one the manual holds, pixel for pixel. The file dialog's shows
-# the path of a folder made for the run, so only its size is compared.
+# the path of a folder made for the run, and the font dialog's the faces this machine has, so only
+# their sizes are compared.
 source "$(dirname "$0")/lib.sh"
 here=$(cd "$(dirname "$0")" && pwd)
 held="$here/../../resources/manual/pictures"
@@ -12,7 +13,7 @@ stale=()
 for picture in "$held"/*.png; do
   name=$(basename "$picture")
   [ -f "$dir/$name" ] || fail "scripts/manual-pictures no longer takes $name"
-  if [ "$name" = open-picture.png ]; then
+  if [ "$name" = open-picture.png ] || [ "$name" = select-font.png ]; then
     [ "$(identify -format %wx%h "$picture")" = "$(identify -format %wx%h "$dir/$name")" ] ||
       stale+=("$name")
   else
