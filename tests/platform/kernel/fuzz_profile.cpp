@@ -1,6 +1,6 @@
 // The input becomes mirelo.ini. Reads must stay inside small buffers and cut on whole
-// characters; a save must bring back what was written, keep every other key as it read, and
-// write a file that reads back to itself.
+// characters; a save must bring back what was written, keep every other key as it read, fail
+// when a value was refused, and write a file that reads back to itself.
 #include "platform/kernel/Profile.h"
 #include "platform/kernel/ProfileText.h"
 #include "platform/kernel/Utf8.h"
@@ -119,7 +119,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
           "a value that is not text was written, or text refused");
     Check(WritePrivateProfileString("Alarms", "Name1", "Wake up", kFile) == TRUE, "write refused");
     Check(WritePrivateProfileString("Window", "nLeft", nullptr, kFile) == TRUE, "remove refused");
-    Check(WritePrivateProfileString(nullptr, nullptr, nullptr, kFile) == TRUE, "flush failed");
+    // A value refused fails the save that follows, told as such; everything else is written.
+    Check(WritePrivateProfileString(nullptr, nullptr, nullptr, kFile) == (refused ? FALSE : TRUE),
+          "a save with a refused value succeeded, or one without failed");
 
     mirelo::kernel::DiscardProfileCache();
     Check(ReadKey({"Options", "Digital"}, size).value == "1", "written integer lost");
