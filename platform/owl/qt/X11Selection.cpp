@@ -1,6 +1,7 @@
 #include "X11Selection.h"
 
 #include "PatientWait.h"
+#include "X11.h"
 #include "platform/gdi/Dib.h"
 
 #include <QSocketNotifier>
@@ -19,12 +20,6 @@ namespace {
 template <typename Reply> using Owned = std::unique_ptr<Reply, decltype(&std::free)>;
 template <typename Reply> Owned<Reply> own(Reply* r) {
     return Owned<Reply>(r, &std::free);
-}
-
-xcb_atom_t intern(xcb_connection_t* c, const char* name) {
-    auto r = own(xcb_intern_atom_reply(
-        c, xcb_intern_atom(c, 0, std::uint16_t(std::strlen(name)), name), nullptr));
-    return r ? r->atom : xcb_atom_t(XCB_ATOM_NONE);
 }
 
 // Targets that say how to ask, not what is offered.
@@ -76,11 +71,11 @@ std::unique_ptr<X11Selection> X11Selection::Connect(const char* display, int& mo
     xcb_create_window(x->c, XCB_COPY_FROM_PARENT, x->window, screen->root, 0, 0, 1, 1, 0,
                       XCB_WINDOW_CLASS_INPUT_ONLY, XCB_COPY_FROM_PARENT, XCB_CW_EVENT_MASK,
                       &events);
-    x->clipboard = intern(x->c, "CLIPBOARD");
-    x->targets = intern(x->c, "TARGETS");
-    x->incr = intern(x->c, "INCR");
-    x->targetsProperty = intern(x->c, "MIRELO_TARGETS");
-    x->dataProperty = intern(x->c, "MIRELO_DATA");
+    x->clipboard = X11Atom(x->c, "CLIPBOARD");
+    x->targets = X11Atom(x->c, "TARGETS");
+    x->incr = X11Atom(x->c, "INCR");
+    x->targetsProperty = X11Atom(x->c, "MIRELO_TARGETS");
+    x->dataProperty = X11Atom(x->c, "MIRELO_DATA");
     xcb_xfixes_select_selection_input(x->c, x->window, x->clipboard,
                                       XCB_XFIXES_SELECTION_EVENT_MASK_SET_SELECTION_OWNER |
                                           XCB_XFIXES_SELECTION_EVENT_MASK_SELECTION_WINDOW_DESTROY |
@@ -197,7 +192,7 @@ std::optional<QByteArray> X11Selection::fetch(const QString& target, std::size_t
     if (xcb_connection_has_error(x_->c)) return std::nullopt;
     const QByteArray name = target.toLatin1();
     Connection::Fetch f;
-    f.target = intern(x_->c, name.constData());
+    f.target = X11Atom(x_->c, name.constData());
     f.maxBytes = std::min<std::size_t>(maxBytes, std::size_t(INT32_MAX) - 8);
     f.answerDue = WaitClock::now() + std::chrono::milliseconds(answerMs);
     x_->fetch = std::move(f);
