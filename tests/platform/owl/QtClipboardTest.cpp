@@ -1,6 +1,7 @@
 // The desktop's clipboard read through Qt, on Qt's offscreen platform: which formats each kind
 // of offered data gives, and what the pictures become.
 #include "platform/owl/qt/QtClipboard.h"
+#include "EncodedImages.h"
 #include "platform/gdi/Dib.h"
 #include "platform/gdi/Gdi.h"
 #include "platform/owl/Clipboard.h"
@@ -29,38 +30,10 @@
 
 using mirelo::gdi::DibImage;
 
+using mirelo::owl::test::Encoded;
+using mirelo::owl::test::PngClaiming;
+
 namespace {
-
-QByteArray Encoded(const QImage& image, const char* format) {
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, format);
-    return bytes;
-}
-
-std::uint32_t Crc32(const char* data, std::size_t n) {
-    std::uint32_t crc = 0xFFFFFFFFu;
-    for (std::size_t i = 0; i < n; ++i) {
-        crc ^= std::uint8_t(data[i]);
-        for (int k = 0; k < 8; ++k)
-            crc = (crc >> 1) ^ (0xEDB88320u & (0u - (crc & 1)));
-    }
-    return ~crc;
-}
-
-// A PNG whose header claims width x height, with its header checksum right.
-QByteArray PngClaiming(int width, int height) {
-    QByteArray png = Encoded(QImage(4, 4, QImage::Format_RGB32), "PNG");
-    auto put = [&](int at, std::uint32_t v) {
-        for (int i = 0; i < 4; ++i)
-            png[at + i] = char(v >> (24 - 8 * i));
-    };
-    put(16, std::uint32_t(width));
-    put(20, std::uint32_t(height));
-    put(29, Crc32(png.constData() + 12, 17)); // over "IHDR" and its 13 bytes
-    return png;
-}
 
 constexpr char kSvg[] = "image/svg+xml";
 

@@ -2,6 +2,7 @@
 // each kind the desktop has, the size a header declares refused before decoding, SVG drawn at
 // the size asked for.
 #include "platform/owl/qt/QtImage.h"
+#include "EncodedImages.h"
 #include "platform/gdi/Dib.h"
 #include "platform/owl/PictureFile.h"
 
@@ -20,21 +21,11 @@
 
 using mirelo::owl::PictureError;
 
+using mirelo::owl::test::Encoded;
+using mirelo::owl::test::Plain;
+using mirelo::owl::test::PngClaiming;
+
 namespace {
-
-QByteArray Encoded(const QImage& image, const char* format) {
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    EXPECT_TRUE(image.save(&buffer, format)) << format;
-    return bytes;
-}
-
-QImage Plain(int width, int height, QRgb rgb) {
-    QImage image(width, height, QImage::Format_RGB32);
-    image.fill(rgb);
-    return image;
-}
 
 // Two 2x2 frames, red then blue (the second with a table of its own): only the first is the
 // picture.
@@ -48,29 +39,6 @@ QByteArray TwoFrameGif() {
         0x00, 0x00, 0x00, 0x00, 0x2c, 0x00, 0x00, 0x00, 0x00, 0x02, 0x00, 0x02, 0x00,
         0x80, 0x00, 0x00, 0xff, 0x00, 0x00, 0x00, 0x02, 0x02, 0x84, 0x51, 0x00, 0x3b};
     return QByteArray(reinterpret_cast<const char*>(gif), sizeof gif);
-}
-
-std::uint32_t Crc32(const char* data, std::size_t n) {
-    std::uint32_t crc = 0xFFFFFFFFu;
-    for (std::size_t i = 0; i < n; ++i) {
-        crc ^= std::uint8_t(data[i]);
-        for (int k = 0; k < 8; ++k)
-            crc = (crc >> 1) ^ (0xEDB88320u & (0u - (crc & 1)));
-    }
-    return ~crc;
-}
-
-// A PNG whose header claims width x height, with its header checksum right.
-QByteArray PngClaiming(int width, int height) {
-    QByteArray png = Encoded(Plain(4, 4, 0), "PNG");
-    auto put = [&](int at, std::uint32_t v) {
-        for (int i = 0; i < 4; ++i)
-            png[at + i] = char(v >> (24 - 8 * i));
-    };
-    put(16, std::uint32_t(width));
-    put(20, std::uint32_t(height));
-    put(29, Crc32(png.constData() + 12, 17)); // over "IHDR" and its 13 bytes
-    return png;
 }
 
 // 200 x 100, red.
