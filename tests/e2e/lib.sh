@@ -208,7 +208,8 @@ e2e_windows() { # [box]
 # Waits until a window of the clock is mapped; prints its id.
 e2e_wait_window() { # [box]
   local id
-  if e2e_until 20 _e2e_window_shown "$@"; then
+  # A start on a machine whose every core is busy has been seen to take over 20 s.
+  if e2e_until 60 _e2e_window_shown "$@"; then
     id=$(e2e_windows "$@")
     echo "${id%%$'\n'*}"
     return 0
