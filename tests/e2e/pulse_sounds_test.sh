@@ -29,7 +29,11 @@ pulse_settings "$second_chime"
 pulse_anchor
 e2e_run_clock
 e2e_wait_window >/dev/null
-pulse_await_sounds 12 30 || fail "fewer than 12 ticks in 30 s: $(pulse_heard_since_anchor | tr '\n' ' ')"
+shown=$(date +%s.%N)
+# A fully loaded machine may take many seconds to start the sound module; the gaps below catch a
+# tick skipped once it runs.
+pulse_await_sounds 12 60 ||
+  fail "fewer than 12 ticks in 60 s after the window showed at $shown: $(pulse_heard_since_anchor | tr '\n' ' ')"
 ticks=$(pulse_heard_since_anchor | head -n 12)
 whole=$(pulse_file_sounds "$PULSE_SOUNDS/tick.wav" | awk '{ print $2 - $1 - 0.005 }')
 gaps=$(awk -v w="$whole" '
