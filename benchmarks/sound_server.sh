@@ -8,8 +8,10 @@
 #  - CPU of the clock and of the server together over CPU_MINUTES minutes of the wall clock,
 #    with the minute chime (minute.wav) on and with every sound off (no recording then), and how
 #    long the clock's stream stayed on the server after each chime began.
+#  - how soon after a chime the clock and the server are back to their CPU at rest.
 #   benchmarks/sound_server.sh [build-dir]   SERVERS (pulseaudio pipewire), FIRST (30),
-#                                            LATER (30), CPU_MINUTES (2)
+#                                            LATER (30), CPU_MINUTES (2),
+#                                            PARTS (first later after cpu)
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=${1:-$root/build}
@@ -21,6 +23,7 @@ servers=${SERVERS:-pulseaudio pipewire}
 first=${FIRST:-30}
 later=${LATER:-30}
 minutes=${CPU_MINUTES:-2}
+parts=${PARTS:-first later after cpu}
 
 # "median worst" of the numbers on standard input.
 summary() { sort -n | awk '{a[NR] = $1} END {
@@ -110,12 +113,72 @@ cpu_minutes() { # name settings
   CLOCK_PID=
 }
 
+# CPU time of all the threads of the processes, in nanoseconds, at each of COUNT moments STEP
+# seconds apart from FROM (epoch seconds), one a line. Threads are read every 20 ms and counted
+# with the last figure seen, so that a sound's threads that end still count.
+cpu_at() { # from step count pids...
+  python3 - "$@" <<'PY'
+import glob, sys, time
+start, step, count = float(sys.argv[1]), float(sys.argv[2]), int(sys.argv[3])
+pids, seen = sys.argv[4:], {}
+def read():
+    for pid in pids:
+        for f in glob.glob(f"/proc/{pid}/task/*/schedstat"):
+            try:
+                with open(f) as s:
+                    seen[f] = max(seen.get(f, 0), int(s.read().split()[0]))
+            except (OSError, ValueError, IndexError):
+                pass
+for i in range(count):
+    at = start + i * step
+    while time.time() < at:
+        read()
+        time.sleep(min(0.02, max(0.0, at - time.time())))
+    read()
+    print(sum(seen.values()), flush=True)
+PY
+}
+# How soon after a chime the clock and the server are back to their resting cost: the CPU of each
+# in each second after the sound's end, beside its CPU a second over 5 s at rest just before.
+after_chime() {
+  pulse_settings '[Chimes]\nMinute=minute.wav\nMinuteEnable=1\n'
+  pulse_clock_before "2026-12-22 07:30"
+  # The start's own work behind, 5 s at rest, then the minute; the sound ends 1.4 s after it.
+  local from=$(($(date +%s) + 3)) who
+  PULSE_MINUTE_AT=$((from + 8))
+  _pulse_offset $((PULSE_MINUTE - PULSE_MINUTE_AT))
+  cpu_at "$from" 5 2 "$CLOCK_PID" >"$E2E_DIR/rest-clock.txt" &
+  cpu_at "$from" 5 2 $PULSE_PIDS >"$E2E_DIR/rest-server.txt"
+  wait $!
+  cpu_at "$PULSE_MINUTE_AT.4" 1 9 "$CLOCK_PID" >"$E2E_DIR/after-clock.txt" &
+  cpu_at "$PULSE_MINUTE_AT.4" 1 9 $PULSE_PIDS >"$E2E_DIR/after-server.txt"
+  wait $!
+  for who in clock server; do
+    awk -v who="$who" -v rest="$(awk 'NR == 1 { a = $1 } END { printf "%.2f", ($1 - a) / 5e6 }' "$E2E_DIR/rest-$who.txt")" '
+      NR > 1 { r = ($1 - last) / 1e6; printf("%s%.1f", (NR > 2 ? " " : ""), r); if (!back && r <= rest * 1.5 + 0.5) back = NR - 1 }
+      NR == 1 { printf "  %s, ms in each second after the sound: ", who }
+      { last = $1 }
+      END { printf " (at rest %.1f ms a second)", rest
+            if (back) printf "; at rest from second %d\n", back; else print "; not at rest within 8 s" }' \
+      "$E2E_DIR/after-$who.txt"
+  done
+  display_end_pid "$CLOCK_PID"
+  CLOCK_PID=
+}
+
 e2e_setup
 for server in $servers; do
   echo "== $server"
   rm -f "$E2E_DIR/first.txt"
-  with_server "$server" first_chimes
-  with_server "$server" later_ticks
-  with_server "$server" cpu_minutes "minute chime on" '[Chimes]\nMinute=minute.wav\nMinuteEnable=1\n'
-  with_server "$server" cpu_minutes "every sound off" ''
+  for part in $parts; do
+    case $part in
+      first) with_server "$server" first_chimes ;;
+      later) with_server "$server" later_ticks ;;
+      after) with_server "$server" after_chime ;;
+      cpu)
+        with_server "$server" cpu_minutes "minute chime on" '[Chimes]\nMinute=minute.wav\nMinuteEnable=1\n'
+        with_server "$server" cpu_minutes "every sound off" ''
+        ;;
+    esac
+  done
 done
