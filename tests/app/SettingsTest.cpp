@@ -248,6 +248,31 @@ TEST_F(ClockFixture, EveryCloseSavesTheSameFile) {
     EXPECT_EQ(ReadFile("mirelo.ini"), first);
 }
 
+// A save only reads the window: a save that fails leaves it running behind the message box, and
+// an automatic layout saved as no centre must not move the running face to (-1, -1).
+TEST_F(ClockFixture, ASaveLeavesTheWindowAsItWas) {
+    const auto geometry = [](const TClockWindow& w) {
+        return std::vector<int>{w.centerX,      w.centerY,       w.extentX,      w.extentY,
+                                w.radius,       w.savedCenterX,  w.savedCenterY, w.savedExtentX,
+                                w.savedExtentY, w.savedRadius,   w.faceSet,      w.floating,
+                                w.iconGeometry, w.faceRect.left, w.faceRect.top};
+    };
+    const char* cases[] = {
+        "",                                                // the analog face laid out for itself
+        "[Options]\nDigital=1\n",                          // the digital box, floating
+        "[Options]\nCenterX=120\nCenterY=90\nRadius=60\n", // placed by the user
+        "[Window]\nIconized=1\n",                          // minimised, laid out for itself
+    };
+    for (const char* text : cases) {
+        WriteFile("mirelo.ini", text);
+        TClockWindow& w = Start();
+        const std::vector<int> before = geometry(w);
+        EXPECT_TRUE(w.SaveSettings());
+        EXPECT_EQ(geometry(w), before) << text;
+        Close();
+    }
+}
+
 TEST_F(ClockFixture, AFailedSaveAsksAndRetriesOrEndsWithoutSaving) {
     TClockWindow& w = Start();
     const std::string path = dir_ + "/mirelo/mirelo.ini";
