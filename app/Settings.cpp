@@ -24,9 +24,14 @@ using W = TClockWindow;
 // by a rule of its own (placement, start minimised, sound folder).
 enum When : int { AtConstruction, WithPicture, WithFace, ByRule };
 
+// The face's geometry as saved: while minimised, the normal window's, kept in the saved fields.
+int Normal(const TClockWindow& w, int current, int saved) {
+    return w.IsIconic() ? saved : current;
+}
+
 // The window's keys, in the order the save writes them. A key whose value is worked out at the
-// save (`written`) is read by its own rule. While minimised the save writes the geometry of the
-// normal window, and an automatic layout is saved as no centre at all (-1).
+// save (`written`) is read by a rule of its own, or into the field. An automatic layout is saved
+// as no centre at all (-1), so that the next start lays the face out again.
 // clang-format off
 constexpr Key kKeys[] = {
     {"Window",  "nLeft",       Kind::Int,    -1, nullptr, [](const W& w) { return w.Attr.X; }, ByRule},
@@ -41,34 +46,34 @@ constexpr Key kKeys[] = {
     {"Options", "AlwaysOnTop", Kind::Flag,   0,  [](W& w) -> Field { return &w.alwaysOnTop; }},
     {"Options", "NoFrame",     Kind::Flag,   0,  [](W& w) -> Field { return &w.noFrame; }},
     {"Options", "Palette",     Kind::Flag,   0,  [](W& w) -> Field { return &w.palette; }},
-    {"Options", "CenterX",     Kind::Int,    -1, [](W& w) -> Field { return &w.centerX; },
-     [](const W& w) { return int(w.IsIconic() ? w.savedCenterX : w.faceSet ? w.centerX : -1); }, WithFace},
-    {"Options", "CenterY",     Kind::Int,    -1, [](W& w) -> Field { return &w.centerY; },
-     [](const W& w) { return int(w.IsIconic() ? w.savedCenterY : w.faceSet ? w.centerY : -1); }, WithFace},
-    {"Options", "ExtentX",     Kind::Int,    -1, [](W& w) -> Field { return &w.extentX; },
-     [](const W& w) { return int(w.IsIconic() ? w.savedExtentX : w.extentX); }, WithFace},
-    {"Options", "ExtentY",     Kind::Int,    -1, [](W& w) -> Field { return &w.extentY; },
-     [](const W& w) { return int(w.IsIconic() ? w.savedExtentY : w.extentY); }, WithFace},
-    {"Options", "Radius",      Kind::Int,    -1, [](W& w) -> Field { return &w.radius; },
-     [](const W& w) { return int(w.IsIconic() ? w.savedRadius : w.radius); }, WithFace},
+    {"Options", "CenterX",     Kind::Int,    -1, [](W& w) -> Field { return &w.centerX; }, [](const W& w) { return Normal(w, w.faceSet ? w.centerX : -1, w.savedCenterX); }, WithFace},
+    {"Options", "CenterY",     Kind::Int,    -1, [](W& w) -> Field { return &w.centerY; }, [](const W& w) { return Normal(w, w.faceSet ? w.centerY : -1, w.savedCenterY); }, WithFace},
+    {"Options", "ExtentX",     Kind::Int,    -1, [](W& w) -> Field { return &w.extentX; }, [](const W& w) { return Normal(w, w.extentX, w.savedExtentX); }, WithFace},
+    {"Options", "ExtentY",     Kind::Int,    -1, [](W& w) -> Field { return &w.extentY; }, [](const W& w) { return Normal(w, w.extentY, w.savedExtentY); }, WithFace},
+    {"Options", "Radius",      Kind::Int,    -1, [](W& w) -> Field { return &w.radius; },  [](const W& w) { return Normal(w, w.radius, w.savedRadius); }, WithFace},
     {"Options", "FileTitle",   Kind::Text,   "", [](W& w) -> Field { return TextField{w.fileTitle, FileTitleSize}; }, nullptr, WithPicture},
     {"Options", "FilePath",    Kind::Path,   "", [](W& w) -> Field { return TextField{w.filePath, PATH_MAX}; }, nullptr, WithPicture},
     {"Options", "SoundFolder", Kind::Folder, "", [](W& w) -> Field { return StringField{&w.soundFolder, PATH_MAX}; }, nullptr, ByRule},
 };
 // clang-format on
 
-int ReadNumber(const char* section, const char* key) {
-    return mirelo::settings::ReadNumber(mirelo::settings::KeyOf(kKeys, section, key));
-}
+// The keys read by their own rules.
+constexpr const Key& kLeft = mirelo::settings::KeyOf(kKeys, "Window", "nLeft");
+constexpr const Key& kTop = mirelo::settings::KeyOf(kKeys, "Window", "nTop");
+constexpr const Key& kWidth = mirelo::settings::KeyOf(kKeys, "Window", "nWidth");
+constexpr const Key& kHeight = mirelo::settings::KeyOf(kKeys, "Window", "nHeight");
+constexpr const Key& kIconized = mirelo::settings::KeyOf(kKeys, "Window", "Iconized");
+constexpr const Key& kSoundFolder = mirelo::settings::KeyOf(kKeys, "Options", "SoundFolder");
 
 } // namespace
 
 std::optional<RECT> TClockWindow::SavedPlacement() {
-    const int left = ReadNumber("Window", "nLeft");
+    using mirelo::settings::ReadNumber;
+    const int left = ReadNumber(kLeft);
     if (left == -1) return std::nullopt;
-    const int top = ReadNumber("Window", "nTop");
-    const int width = ReadNumber("Window", "nWidth");
-    const int height = ReadNumber("Window", "nHeight");
+    const int top = ReadNumber(kTop);
+    const int width = ReadNumber(kWidth);
+    const int height = ReadNumber(kHeight);
     // A window kept against the screen's left or top edge is saved at 0; a negative place is one
     // partly off the screen, which is not restored.
     if (left < 0 || top < 0 || width <= 0 || height <= 0) return std::nullopt;
@@ -76,7 +81,7 @@ std::optional<RECT> TClockWindow::SavedPlacement() {
 }
 
 bool TClockWindow::SavedMinimised() {
-    return ReadNumber("Window", "Iconized") != 0;
+    return mirelo::settings::ReadNumber(kIconized) != 0;
 }
 
 void TClockWindow::ReadOptions() {
@@ -95,7 +100,7 @@ void TClockWindow::ReadFaceGeometry() {
 // in last time makes them the same sounds again, whatever folder the clock starts in. A folder
 // that is gone for now (an unplugged disk) is kept for the next start.
 void TClockWindow::RestoreSoundFolder() {
-    mirelo::settings::ReadKey(mirelo::settings::KeyOf(kKeys, "Options", "SoundFolder"), *this);
+    mirelo::settings::ReadKey(kSoundFolder, *this);
     if (!soundFolder.empty()) mirelo::kernel::ChangeDirectory(soundFolder.c_str());
 }
 

@@ -9,10 +9,9 @@
 #include "platform/kernel/Utf8.h"
 #include "platform/kernel/WinDef.h"
 
-#include <cassert>
 #include <cstdint>
-#include <cstring>
 #include <string>
+#include <string_view>
 #include <variant>
 
 constexpr const char* SettingsFile = "mirelo.ini";
@@ -171,13 +170,13 @@ void WriteKeys(const Key<Record> (&table)[N], const Record& record) {
         WriteKey(k, record);
 }
 
-// The row of section and key; the table must hold it.
+// The row of section and key. Evaluated at compile time, a key the table lacks does not build.
 template <class Record, std::size_t N>
-const Key<Record>& KeyOf(const Key<Record> (&table)[N], const char* section, const char* key) {
+constexpr const Key<Record>& KeyOf(const Key<Record> (&table)[N], std::string_view section,
+                                   std::string_view key) {
     for (const Key<Record>& k : table)
-        if (std::strcmp(k.section, section) == 0 && std::strcmp(k.key, key) == 0) return k;
-    assert(false && "no such key");
-    return table[0];
+        if (k.section == section && k.key == key) return k;
+    throw "no such key";
 }
 
 } // namespace mirelo::settings
