@@ -6,7 +6,6 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <cstring>
 
 using mirelo::kernel::CopyText;
 using mirelo::settings::Field;
@@ -32,7 +31,8 @@ constexpr ChimeKey kChimeKeys[] = {
 // clang-format on
 
 // An alarm's keys, each with the alarm's number after its stem ("Name1"), in the order they are
-// read and written. Time and Date hold the locale's texts, When one form for every locale.
+// read and written. Time and Date hold the locale's texts, When one form for every locale: those
+// three have no field of their own and are read and written with the formatter below.
 enum class AlarmText { None, Time, Date, When };
 struct AlarmKey {
     const char* stem;
