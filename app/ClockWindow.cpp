@@ -1,7 +1,6 @@
 #include "ClockWindow.h"
 
 #include "Commands.h"
-#include "platform/kernel/Profile.h"
 #include "platform/owl/Application.h"
 #include "platform/owl/ClientDC.h"
 #include "platform/owl/DC.h"
@@ -62,19 +61,6 @@ END_RESPONSE_TABLE;
 namespace {
 constexpr DWORD kFramelessStyle = WS_POPUP | WS_BORDER | WS_SYSMENU | WS_THICKFRAME;
 static_assert(kFramelessStyle == 0x808C0000);
-
-// The window's rectangle saved at the last close, when it is one to restore.
-std::optional<RECT> SavedPlacement() {
-    const int left = GetPrivateProfileInt("Window", "nLeft", -1, SettingsFile);
-    if (left == -1) return std::nullopt;
-    const int top = GetPrivateProfileInt("Window", "nTop", -1, SettingsFile);
-    const int width = GetPrivateProfileInt("Window", "nWidth", -1, SettingsFile);
-    const int height = GetPrivateProfileInt("Window", "nHeight", -1, SettingsFile);
-    // A window kept against the screen's left or top edge is saved at 0; a negative place is one
-    // partly off the screen, which is not restored.
-    if (left < 0 || top < 0 || width <= 0 || height <= 0) return std::nullopt;
-    return RECT{left, top, left + width, top + height};
-}
 } // namespace
 
 SIZE TClockWindow::RestoredClientSize() {
@@ -104,7 +90,7 @@ TClockWindow::TClockWindow(const char* title) : TFrameWindow(nullptr, title) {
     }
     eventTable = std::make_unique<TEventTable>();
     LoadEventTable(*eventTable, *timeFormat);
-    if (GetPrivateProfileInt("Window", "Iconized", 0, SettingsFile) != 0)
+    if (SavedMinimised())
         if (auto* app = TApplication::Current()) app->nCmdShow = SW_SHOWMINIMIZED;
 }
 
@@ -154,10 +140,9 @@ void TClockWindow::SetupWindow() {
     minutePen = std::make_unique<TPen>(visual.handColor, 1);
     secondPen = std::make_unique<TPen>(RGB(0, 0, 0), 1);
 
-    GetPrivateProfileString("Options", "FileTitle", "", fileTitle, sizeof fileTitle, SettingsFile);
     // The full path finds the picture whatever folder the clock starts in; without one that can
     // be read, the title is opened in that folder.
-    GetPrivateProfileString("Options", "FilePath", "", filePath, sizeof filePath, SettingsFile);
+    ReadPictureNames();
     if (filePath[0] != '\0' && ::access(filePath, R_OK) != 0) filePath[0] = '\0';
     // A drawing is drawn at the size the window is about to take, not stretched there later.
     if (filePath[0] != '\0')
@@ -169,11 +154,7 @@ void TClockWindow::SetupWindow() {
         MoveWindow(saved->left, saved->top, saved->right - saved->left, saved->bottom - saved->top,
                    false);
 
-    centerX = std::int16_t(GetPrivateProfileInt("Options", "CenterX", -1, SettingsFile));
-    centerY = std::int16_t(GetPrivateProfileInt("Options", "CenterY", -1, SettingsFile));
-    extentX = std::int16_t(GetPrivateProfileInt("Options", "ExtentX", -1, SettingsFile));
-    extentY = std::int16_t(GetPrivateProfileInt("Options", "ExtentY", -1, SettingsFile));
-    radius = std::int16_t(GetPrivateProfileInt("Options", "Radius", -1, SettingsFile));
+    ReadFaceGeometry();
     savedCenterX = centerX, savedCenterY = centerY;
     savedExtentX = extentX, savedExtentY = extentY;
     savedRadius = radius;

@@ -1,6 +1,7 @@
 // The main window: owner of every piece of the clock's run-time state.
 #pragma once
 
+#include "app/SettingsKeys.h"
 #include "platform/gdi/GdiDefs.h"
 #include "platform/owl/Window.h"
 #include "sound/RingLog.h"
@@ -14,6 +15,7 @@
 #include <climits>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 
 class TIcon;
@@ -26,7 +28,6 @@ class TBrush;
 class TPen;
 class TDC;
 
-constexpr const char* SettingsFile = "mirelo.ini";
 constexpr UINT ClockTimerId = 2;
 constexpr int FileTitleSize = 50; // 49 bytes of text and the terminator
 
@@ -173,8 +174,14 @@ class TClockWindow : public TFrameWindow {
     // The client area the saved placement will give, or the present one without a placement.
     SIZE RestoredClientSize();
     void RestoreSavedGeometry();
+    // The settings read at the window's own moments; its table of keys is in Settings.cpp.
     void ReadOptions();
+    void ReadPictureNames();
+    void ReadFaceGeometry();
     void RestoreSoundFolder();
+    static bool SavedMinimised();
+    // The window's rectangle saved at the last close, when it is one to restore.
+    static std::optional<RECT> SavedPlacement();
     void SaveOrAsk();
     // Puts the new palette wherever the old one is selected, then frees the old one.
     void ReplacePicturePalette(std::unique_ptr<TPalette> palette);

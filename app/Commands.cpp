@@ -11,6 +11,7 @@
 #include "platform/owl/Help.h"
 #include "platform/owl/ListBoxDirectory.h"
 #include "sound/AlarmDialog.h"
+#include "sound/AlarmDialogIds.h"
 #include "visual/SetView.h"
 
 void TClockWindow::CmExit() {
@@ -91,7 +92,8 @@ void TClockWindow::CmAlarm() {
     // A list with nothing to choose from is of no use: until the user has taken the list
     // somewhere, it starts where the program's sounds are.
     if (soundFolder.empty() && !HoldsWavFiles()) ChangeToSoundsFolder();
-    TAlarm dialog(this, eventTable.get(), MAKEINTRESOURCE(500), timeFormat.get());
+    TAlarm dialog(this, eventTable.get(), MAKEINTRESOURCE(alarm_dialog::ResourceId),
+                  timeFormat.get());
     const SettingsOpen open(*this);
     dialog.Execute();
     soundFolder = mirelo::kernel::CurrentDirectory();

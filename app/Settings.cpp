@@ -1,5 +1,6 @@
 #include "ClockWindow.h"
 
+#include "SettingsKeys.h"
 #include "platform/kernel/Directory.h"
 #include "platform/kernel/Profile.h"
 #include "platform/owl/Application.h"
@@ -7,100 +8,107 @@
 #include "timefmt/SystemTime.h"
 
 #include <cstring>
+#include <optional>
 #include <string>
 
 namespace {
 
-// The flags of section Options, in the order they are read and written.
-struct OptionFlag {
-    const char* key;
-    std::int16_t TClockWindow::*field;
-};
-constexpr OptionFlag kOptionFlags[] = {
-    {"MaxBmp", &TClockWindow::maxBmp},           {"Digital", &TClockWindow::digital},
-    {"Floating", &TClockWindow::floating},       {"IconClock", &TClockWindow::iconClock},
-    {"AlwaysOnTop", &TClockWindow::alwaysOnTop}, {"NoFrame", &TClockWindow::noFrame},
-    {"Palette", &TClockWindow::palette},
-};
+using mirelo::settings::Field;
+using mirelo::settings::Kind;
+using mirelo::settings::StringField;
+using mirelo::settings::TextField;
+using Key = mirelo::settings::Key<TClockWindow>;
+using W = TClockWindow;
 
-void WriteInt(const char* section, const char* key, int value) {
-    mirelo::kernel::WriteProfileInt(section, key, value, SettingsFile);
+// When the window reads a key: its constructor, with the picture, with the face's geometry, or
+// by a rule of its own (placement, start minimised, sound folder).
+enum When : int { AtConstruction, WithPicture, WithFace, ByRule };
+
+// The face's geometry as saved: while minimised, the normal window's, kept in the saved fields.
+int Normal(const TClockWindow& w, int current, int saved) {
+    return w.IsIconic() ? saved : current;
 }
 
-void WriteColour(const char* section, COLORREF c) {
-    WriteInt(section, "Red", GetRValue(c));
-    WriteInt(section, "Green", GetGValue(c));
-    WriteInt(section, "Blue", GetBValue(c));
-}
+// The window's keys, in the order the save writes them. A key whose value is worked out at the
+// save (`written`) is read by a rule of its own, or into the field. An automatic layout is saved
+// as no centre at all (-1), so that the next start lays the face out again.
+// clang-format off
+constexpr Key kKeys[] = {
+    {"Window",  "nLeft",       Kind::Int,    -1, nullptr, [](const W& w) { return w.Attr.X; }, ByRule},
+    {"Window",  "nTop",        Kind::Int,    -1, nullptr, [](const W& w) { return w.Attr.Y; }, ByRule},
+    {"Window",  "nWidth",      Kind::Int,    -1, nullptr, [](const W& w) { return w.Attr.W; }, ByRule},
+    {"Window",  "nHeight",     Kind::Int,    -1, nullptr, [](const W& w) { return w.Attr.H; }, ByRule},
+    {"Window",  "Iconized",    Kind::Flag,   0,  nullptr, [](const W& w) { return w.IsIconic() ? 1 : 0; }, ByRule},
+    {"Options", "MaxBmp",      Kind::Flag,   0,  [](W& w) -> Field { return &w.maxBmp; }},
+    {"Options", "Digital",     Kind::Flag,   0,  [](W& w) -> Field { return &w.digital; }},
+    {"Options", "Floating",    Kind::Flag,   0,  [](W& w) -> Field { return &w.floating; }},
+    {"Options", "IconClock",   Kind::Flag,   0,  [](W& w) -> Field { return &w.iconClock; }},
+    {"Options", "AlwaysOnTop", Kind::Flag,   0,  [](W& w) -> Field { return &w.alwaysOnTop; }},
+    {"Options", "NoFrame",     Kind::Flag,   0,  [](W& w) -> Field { return &w.noFrame; }},
+    {"Options", "Palette",     Kind::Flag,   0,  [](W& w) -> Field { return &w.palette; }},
+    {"Options", "CenterX",     Kind::Int,    -1, [](W& w) -> Field { return &w.centerX; }, [](const W& w) { return Normal(w, w.faceSet ? w.centerX : -1, w.savedCenterX); }, WithFace},
+    {"Options", "CenterY",     Kind::Int,    -1, [](W& w) -> Field { return &w.centerY; }, [](const W& w) { return Normal(w, w.faceSet ? w.centerY : -1, w.savedCenterY); }, WithFace},
+    {"Options", "ExtentX",     Kind::Int,    -1, [](W& w) -> Field { return &w.extentX; }, [](const W& w) { return Normal(w, w.extentX, w.savedExtentX); }, WithFace},
+    {"Options", "ExtentY",     Kind::Int,    -1, [](W& w) -> Field { return &w.extentY; }, [](const W& w) { return Normal(w, w.extentY, w.savedExtentY); }, WithFace},
+    {"Options", "Radius",      Kind::Int,    -1, [](W& w) -> Field { return &w.radius; },  [](const W& w) { return Normal(w, w.radius, w.savedRadius); }, WithFace},
+    {"Options", "FileTitle",   Kind::Text,   "", [](W& w) -> Field { return TextField{w.fileTitle, FileTitleSize}; }, nullptr, WithPicture},
+    {"Options", "FilePath",    Kind::Path,   "", [](W& w) -> Field { return TextField{w.filePath, PATH_MAX}; }, nullptr, WithPicture},
+    {"Options", "SoundFolder", Kind::Folder, "", [](W& w) -> Field { return StringField{&w.soundFolder, PATH_MAX}; }, nullptr, ByRule},
+};
+// clang-format on
+
+// The keys read by their own rules.
+constexpr const Key& kLeft = mirelo::settings::KeyOf(kKeys, "Window", "nLeft");
+constexpr const Key& kTop = mirelo::settings::KeyOf(kKeys, "Window", "nTop");
+constexpr const Key& kWidth = mirelo::settings::KeyOf(kKeys, "Window", "nWidth");
+constexpr const Key& kHeight = mirelo::settings::KeyOf(kKeys, "Window", "nHeight");
+constexpr const Key& kIconized = mirelo::settings::KeyOf(kKeys, "Window", "Iconized");
+constexpr const Key& kSoundFolder = mirelo::settings::KeyOf(kKeys, "Options", "SoundFolder");
 
 } // namespace
 
+std::optional<RECT> TClockWindow::SavedPlacement() {
+    using mirelo::settings::ReadNumber;
+    const int left = ReadNumber(kLeft);
+    if (left == -1) return std::nullopt;
+    const int top = ReadNumber(kTop);
+    const int width = ReadNumber(kWidth);
+    const int height = ReadNumber(kHeight);
+    // A window kept against the screen's left or top edge is saved at 0; a negative place is one
+    // partly off the screen, which is not restored.
+    if (left < 0 || top < 0 || width <= 0 || height <= 0) return std::nullopt;
+    return RECT{left, top, left + width, top + height};
+}
+
+bool TClockWindow::SavedMinimised() {
+    return mirelo::settings::ReadNumber(kIconized) != 0;
+}
+
 void TClockWindow::ReadOptions() {
-    // A hand-edited flag other than 0 counts as set.
-    for (const auto& f : kOptionFlags)
-        this->*f.field = GetPrivateProfileInt("Options", f.key, 0, SettingsFile) != 0 ? 1 : 0;
+    mirelo::settings::ReadKeys(kKeys, *this, AtConstruction);
+}
+
+void TClockWindow::ReadPictureNames() {
+    mirelo::settings::ReadKeys(kKeys, *this, WithPicture);
+}
+
+void TClockWindow::ReadFaceGeometry() {
+    mirelo::settings::ReadKeys(kKeys, *this, WithFace);
 }
 
 // Bare sound names are found through the current directory: the folder the sound list was left
 // in last time makes them the same sounds again, whatever folder the clock starts in. A folder
 // that is gone for now (an unplugged disk) is kept for the next start.
 void TClockWindow::RestoreSoundFolder() {
-    std::string folder(PATH_MAX, '\0');
-    folder.resize(std::size_t(GetPrivateProfileString("Options", "SoundFolder", "", folder.data(),
-                                                      PATH_MAX, SettingsFile)));
-    soundFolder = folder;
-    if (!folder.empty()) mirelo::kernel::ChangeDirectory(folder.c_str());
+    mirelo::settings::ReadKey(kSoundFolder, *this);
+    if (!soundFolder.empty()) mirelo::kernel::ChangeDirectory(soundFolder.c_str());
 }
 
+// Reads the window and the records it owns; changes none of them.
 bool TClockWindow::SaveSettings() {
-    WriteInt("Window", "nLeft", Attr.X);
-    WriteInt("Window", "nTop", Attr.Y);
-    WriteInt("Window", "nWidth", Attr.W);
-    WriteInt("Window", "nHeight", Attr.H);
-    const bool iconic = IsIconic();
-    WriteInt("Window", "Iconized", iconic ? 1 : 0);
-
-    for (const auto& f : kOptionFlags)
-        WriteInt("Options", f.key, this->*f.field);
-
-    if (!faceSet) centerX = centerY = -1;
-    if (iconic) {
-        WriteInt("Options", "CenterX", savedCenterX);
-        WriteInt("Options", "CenterY", savedCenterY);
-        WriteInt("Options", "ExtentX", savedExtentX);
-        WriteInt("Options", "ExtentY", savedExtentY);
-        WriteInt("Options", "Radius", savedRadius);
-    } else {
-        WriteInt("Options", "CenterX", centerX);
-        WriteInt("Options", "CenterY", centerY);
-        WriteInt("Options", "ExtentX", extentX);
-        WriteInt("Options", "ExtentY", extentY);
-        WriteInt("Options", "Radius", radius);
-    }
-    WritePrivateProfileString("Options", "FileTitle", fileTitle, SettingsFile);
-    // A path the file cannot hold goes, so that the next start loads no other picture.
-    WritePrivateProfileString("Options", "FilePath",
-                              mirelo::kernel::IsProfileValue(filePath) ? filePath : nullptr,
-                              SettingsFile);
-    if (!soundFolder.empty())
-        WritePrivateProfileString("Options", "SoundFolder", soundFolder.c_str(), SettingsFile);
-
+    mirelo::settings::WriteKeys(kKeys, *this);
     SaveEventTable(*eventTable, *timeFormat);
-
-    WriteColour("HandColor", visual.handColor);
-    WriteColour("MinuteColor", visual.minuteColor);
-    WriteColour("HourColor", visual.hourColor);
-
-    WritePrivateProfileString("Visual", "Caption", visual.caption, SettingsFile);
-    WritePrivateProfileString("Font", "Font Name", visual.font.lfFaceName, SettingsFile);
-    WriteInt("Font", "Bold", visual.font.lfWeight);
-    WriteInt("Font", "Italic", visual.font.lfItalic);
-    WriteInt("Visual", "ShowTime", visual.showTime);
-    WriteInt("Visual", "ShowDate", visual.showDate);
-    WriteInt("Visual", "ShowCaption", visual.showCaption);
-    WriteInt("Visual", "ShowSec", visual.showSec);
-    WriteInt("Visual", "ShowFace", visual.showFace);
-
+    SaveVisualSettings(visual);
     // One atomic commit for the whole save.
     return WritePrivateProfileString(nullptr, nullptr, nullptr, SettingsFile) != FALSE;
 }

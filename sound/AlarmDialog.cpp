@@ -1,4 +1,5 @@
 #include "sound/AlarmDialog.h"
+#include "sound/AlarmDialogIds.h"
 
 #include "platform/audio/SoundPath.h"
 
@@ -17,25 +18,12 @@ std::int16_t currentEvent = 0;
 
 namespace {
 
-// Control ids of the dialog resource.
-enum : int {
-    IdAlarmPart = 501,
-    IdEnableEvent = 503,
-    IdEventList = 504,
-    IdFileList = 505,
-    IdTimeSpin = 506,
-    IdDateSpin = 507,
-    IdDeleteAlarm = 508,
-    IdSetAlarm = 509,
-    IdMessage = 510,
-    IdRecord = 513,
-    IdTest = 514,
-    IdOk = 515,
-    IdDirectory = 516,
-    IdHelp = 999,
-};
+using namespace alarm_dialog;
+
 // The layout slots, in the order of `placeholders`.
-constexpr int kSlotIds[] = {5502, 5501, 5504, 5505, 5509, 5508, 5503, 5506, 5507};
+constexpr int kSlotIds[] = {IdTime1Slot,         IdTime2Slot,          IdTime3Slot,
+                            IdDate1Slot,         IdDate2Slot,          IdDate3Slot,
+                            IdTimeSeparatorSlot, IdDateSeparator1Slot, IdDateSeparator2Slot};
 constexpr int kSlotEdits = 6;
 
 constexpr int kMessageLimit = EventNameCharacters + 1; // 19 characters can be typed

@@ -1,6 +1,7 @@
 // The alarm time and date fields: six borderless edits made at setup over the template's hidden
 // layout slots, in the locale's date order, and the two spins beside them.
 #include "sound/AlarmDialog.h"
+#include "sound/AlarmDialogIds.h"
 
 #include "platform/owl/MessageBox.h"
 #include "timefmt/SystemTime.h"
@@ -25,9 +26,7 @@ enum Slot : std::size_t {
     DateSeparator2Slot,
 };
 
-constexpr int IdHour = 511, IdMinute = 512, IdDesignator = 522;
-constexpr int IdMonth = 518, IdDay = 519, IdYear = 520;
-constexpr int IdTimeSeparator = 515, IdDateSeparator1 = 517, IdDateSeparator2 = 521;
+using namespace alarm_dialog;
 
 // Text limits, terminator included. The designator holds a locale value, which keeps nine
 // characters of any width.

@@ -1,43 +1,62 @@
 #include "SoundEvent.h"
 
-#include "platform/kernel/Profile.h"
+#include "app/SettingsKeys.h"
 #include "platform/kernel/Utf8.h"
 #include "timefmt/SystemTime.h"
 
+#include <algorithm>
 #include <cstdio>
-#include <cstring>
 
 using mirelo::kernel::CopyText;
-using mirelo::kernel::ReadProfileFlag;
+using mirelo::settings::Field;
+using mirelo::settings::Kind;
+using mirelo::settings::StringField;
+using mirelo::settings::TextField;
 
 namespace {
 
-constexpr const char* kIni = "mirelo.ini";
+constexpr const char* kChimeNames[] = {"Every Hour", "Every Minute", "Every Second"};
 
-struct ChimeKeys {
-    const char* name;
-    const char* soundKey;
-    const char* enableKey;
+// The chimes' keys, in the order they are read and written.
+using ChimeKey = mirelo::settings::Key<TEventTable>;
+// clang-format off
+constexpr ChimeKey kChimeKeys[] = {
+    {"Chimes", "Hour",         Kind::Sound, NoSound, [](TEventTable& t) -> Field { return StringField{&t[HourChimeRow].wavFile, SoundNameSize}; }},
+    {"Chimes", "HourEnable",   Kind::Flag,  0,       [](TEventTable& t) -> Field { return &t[HourChimeRow].enable; }},
+    {"Chimes", "Minute",       Kind::Sound, NoSound, [](TEventTable& t) -> Field { return StringField{&t[MinuteChimeRow].wavFile, SoundNameSize}; }},
+    {"Chimes", "MinuteEnable", Kind::Flag,  0,       [](TEventTable& t) -> Field { return &t[MinuteChimeRow].enable; }},
+    {"Chimes", "Second",       Kind::Sound, NoSound, [](TEventTable& t) -> Field { return StringField{&t[SecondChimeRow].wavFile, SoundNameSize}; }},
+    {"Chimes", "SecondEnable", Kind::Flag,  0,       [](TEventTable& t) -> Field { return &t[SecondChimeRow].enable; }},
 };
-constexpr ChimeKeys kChimes[] = {
-    {"Every Hour", "Hour", "HourEnable"},
-    {"Every Minute", "Minute", "MinuteEnable"},
-    {"Every Second", "Second", "SecondEnable"},
+// clang-format on
+
+// An alarm's keys, each with the alarm's number after its stem ("Name1"), in the order they are
+// read and written. Time and Date hold the locale's texts, When one form for every locale: those
+// three have no field of their own and are read and written with the formatter below.
+enum class AlarmText { None, Time, Date, When };
+struct AlarmKey {
+    const char* stem;
+    Kind kind;
+    mirelo::settings::Default def;
+    Field (*field)(TSoundEvent&);
+    AlarmText text = AlarmText::None;
 };
+// clang-format off
+constexpr AlarmKey kAlarmKeys[] = {
+    {"Name",    Kind::Text,  "",      [](TSoundEvent& e) -> Field { return TextField{e.name, EventTextSize, EventNameCharacters}; }},
+    {"WavFile", Kind::Sound, NoSound, [](TSoundEvent& e) -> Field { return StringField{&e.wavFile, SoundNameSize}; }},
+    {"Time",    Kind::Text,  NoSound, nullptr, AlarmText::Time},
+    {"Date",    Kind::Text,  NoSound, nullptr, AlarmText::Date},
+    {"When",    Kind::Text,  "",      nullptr, AlarmText::When},
+    {"Enable",  Kind::Flag,  0,       [](TSoundEvent& e) -> Field { return &e.enable; }},
+};
+// clang-format on
 
-void AlarmKey(char* key, std::size_t size, const char* stem, int n) {
-    std::snprintf(key, size, "%s%d", stem, n);
-}
-
-void WriteInt(const char* section, const char* key, int value) {
-    mirelo::kernel::WriteProfileInt(section, key, value, kIni);
-}
-
-std::string ReadSoundName(const char* section, const char* key) {
-    std::string name(SoundNameSize, '\0');
-    name.resize(std::size_t(
-        GetPrivateProfileString(section, key, NoSound, name.data(), SoundNameSize, kIni)));
-    return name;
+// The row of alarm n's key, its name written into key.
+mirelo::settings::Key<TSoundEvent> NumberedKey(const AlarmKey& a, int n, char* key,
+                                               std::size_t size) {
+    std::snprintf(key, size, "%s%d", a.stem, n);
+    return {"Alarms", key, a.kind, a.def, a.field};
 }
 
 // "When" holds an alarm's date and time in one form for every locale, so that a change of the
@@ -93,13 +112,9 @@ void DeleteAlarm(TEventTable& table, int row) {
 
 void LoadEventTable(TEventTable& table, const TSystem_time& format) {
     for (int row = HourChimeRow; row <= SecondChimeRow; ++row)
-        CopyText(table[row].name, EventTextSize, kChimes[row].name);
-    for (int row = HourChimeRow; row <= SecondChimeRow; ++row) {
-        TSoundEvent& e = table[row];
-        e.wavFile = ReadSoundName("Chimes", kChimes[row].soundKey);
-        e.enable = std::int16_t(ReadProfileFlag("Chimes", kChimes[row].enableKey, 0, kIni));
-    }
-    const int count = GetPrivateProfileInt("Alarms", "Count", 0, kIni);
+        CopyText(table[row].name, EventTextSize, kChimeNames[row]);
+    mirelo::settings::ReadKeys(kChimeKeys, table);
+    const int count = GetPrivateProfileInt("Alarms", "Count", 0, SettingsFile);
     char key[24];
     // Room for the longest time or date the locale can write: a 20-byte buffer would cut a
     // designator off a time written under long locale values, and the alarm would move.
@@ -107,55 +122,48 @@ void LoadEventTable(TEventTable& table, const TSystem_time& format) {
                                                                       : TSystem_time::DateTextSize];
     for (int n = 1; n <= count && n + 2 < EventTableSize; ++n) {
         TSoundEvent& e = table[n + 2];
-        AlarmKey(key, sizeof key, "Name", n);
-        GetPrivateProfileString("Alarms", key, "", e.name, EventTextSize, kIni);
-        mirelo::kernel::CutToCharacters(e.name, EventNameCharacters);
-        AlarmKey(key, sizeof key, "WavFile", n);
-        e.wavFile = ReadSoundName("Alarms", key);
-        AlarmKey(key, sizeof key, "Time", n);
-        GetPrivateProfileString("Alarms", key, NoSound, text, sizeof text, kIni);
-        format.ParseTime(text, e.time);
-        AlarmKey(key, sizeof key, "Date", n);
-        GetPrivateProfileString("Alarms", key, NoSound, text, sizeof text, kIni);
-        format.ParseDate(text, e.date);
-        AlarmKey(key, sizeof key, "When", n);
-        GetPrivateProfileString("Alarms", key, "", text, sizeof text, kIni);
-        ParseWhen(text, e.time, e.date); // a missing or broken value leaves Time and Date's
-        AlarmKey(key, sizeof key, "Enable", n);
-        e.enable = std::int16_t(ReadProfileFlag("Alarms", key, 0, kIni));
+        for (const AlarmKey& a : kAlarmKeys) {
+            const auto k = NumberedKey(a, n, key, sizeof key);
+            if (a.text == AlarmText::None) {
+                mirelo::settings::ReadKey(k, e);
+                continue;
+            }
+            GetPrivateProfileString(k.section, k.key, k.def.text, text, sizeof text, SettingsFile);
+            if (a.text == AlarmText::Time) format.ParseTime(text, e.time);
+            if (a.text == AlarmText::Date) format.ParseDate(text, e.date);
+            // When wins, being the same in every locale; a file without it (or with one edited
+            // out of shape) keeps the time and date read from Time and Date.
+            if (a.text == AlarmText::When) ParseWhen(text, e.time, e.date);
+        }
     }
 }
 
 void SaveEventTable(const TEventTable& table, const TSystem_time& format) {
-    for (int row = HourChimeRow; row <= SecondChimeRow; ++row) {
-        WritePrivateProfileString("Chimes", kChimes[row].soundKey, table[row].wavFile.c_str(),
-                                  kIni);
-        WriteInt("Chimes", kChimes[row].enableKey, table[row].enable);
-    }
+    mirelo::settings::WriteKeys(kChimeKeys, table);
     char key[24];
-    char time[TSystem_time::TimeTextSize];
-    char date[TSystem_time::DateTextSize];
+    constexpr std::size_t kWhenSize = 32;
+    char text[std::max({kWhenSize, std::size_t(TSystem_time::TimeTextSize),
+                        std::size_t(TSystem_time::DateTextSize)})];
     int written = 0;
     for (int row = FirstAlarmRow; row < EventTableSize && table[row].name[0] != '\0'; ++row) {
         const TSoundEvent& e = table[row];
         const int n = ++written;
-        AlarmKey(key, sizeof key, "Name", n);
-        WritePrivateProfileString("Alarms", key, e.name, kIni);
-        AlarmKey(key, sizeof key, "WavFile", n);
-        WritePrivateProfileString("Alarms", key, e.wavFile.c_str(), kIni);
-        format.FormatTime(e.time, time, TSystem_time::TimeHoursMinutes, sizeof time);
-        AlarmKey(key, sizeof key, "Time", n);
-        WritePrivateProfileString("Alarms", key, time, kIni);
-        format.FormatDate(e.date, date, sizeof date);
-        AlarmKey(key, sizeof key, "Date", n);
-        WritePrivateProfileString("Alarms", key, date, kIni);
-        char when[32];
-        std::snprintf(when, sizeof when, kWhenFormat, e.date.year, e.date.month, e.date.day,
-                      e.time.hour, e.time.minute);
-        AlarmKey(key, sizeof key, "When", n);
-        WritePrivateProfileString("Alarms", key, when, kIni);
-        AlarmKey(key, sizeof key, "Enable", n);
-        WriteInt("Alarms", key, e.enable);
+        for (const AlarmKey& a : kAlarmKeys) {
+            const auto k = NumberedKey(a, n, key, sizeof key);
+            if (a.text == AlarmText::None) {
+                mirelo::settings::WriteKey(k, e);
+                continue;
+            }
+            if (a.text == AlarmText::Time)
+                format.FormatTime(e.time, text, TSystem_time::TimeHoursMinutes,
+                                  TSystem_time::TimeTextSize);
+            if (a.text == AlarmText::Date)
+                format.FormatDate(e.date, text, TSystem_time::DateTextSize);
+            if (a.text == AlarmText::When)
+                std::snprintf(text, kWhenSize, kWhenFormat, e.date.year, e.date.month, e.date.day,
+                              e.time.hour, e.time.minute);
+            WritePrivateProfileString(k.section, k.key, text, SettingsFile);
+        }
     }
-    WriteInt("Alarms", "Count", written);
+    mirelo::kernel::WriteProfileInt("Alarms", "Count", written, SettingsFile);
 }

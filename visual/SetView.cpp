@@ -8,13 +8,7 @@
 
 namespace {
 
-constexpr int IdColorGroup = 410;
-constexpr int IdCaption = 409;
-constexpr int IdBorder = 402, IdMinute = 403, IdHour = 404;
-constexpr int IdSetColor = 405, IdSetFont = 412;
-constexpr int IdShowTime = 406, IdShowDate = 407, IdShowCaption = 408, IdShowSec = 411,
-              IdShowFace = 413;
-constexpr int IdHelp = 999;
+using namespace set_view;
 
 // The first custom colour nearly black, the other fifteen greys from 16 to 240.
 mirelo::owl::CustomColors StartingCustomColors() {

@@ -3,6 +3,7 @@
 // and font take effect at once and survive Cancel; the caption and the check boxes only on OK.
 #pragma once
 
+#include "SetViewIds.h"
 #include "VisualSettings.h"
 #include "platform/owl/ColorDialog.h"
 #include "platform/owl/Controls.h"
@@ -13,7 +14,8 @@
 
 class TSetView : public TDialog {
   public:
-    TSetView(TWindow* parent, TVisualSettings& visual, LPCSTR resourceId = MAKEINTRESOURCE(400));
+    TSetView(TWindow* parent, TVisualSettings& visual,
+             LPCSTR resourceId = MAKEINTRESOURCE(set_view::ResourceId));
     ~TSetView() override;
 
     // The colour the colour dialog opens at, and its custom colours: kept for the run.

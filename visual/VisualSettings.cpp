@@ -1,48 +1,55 @@
 #include "VisualSettings.h"
 
-#include "platform/kernel/Profile.h"
-
-#include <cstring>
-
-using mirelo::kernel::ReadProfileFlag;
+#include "app/SettingsKeys.h"
 
 namespace {
 
-constexpr const char* kIni = "mirelo.ini";
+using mirelo::settings::Field;
+using mirelo::settings::Kind;
+using mirelo::settings::TextField;
+using Key = mirelo::settings::Key<TVisualSettings>;
 
-COLORREF ReadColour(const char* section, int red, int green, int blue) {
-    // Only the low 8 bits of each component count.
-    const int r = GetPrivateProfileInt(section, "Red", red, kIni);
-    const int g = GetPrivateProfileInt(section, "Green", green, kIni);
-    const int b = GetPrivateProfileInt(section, "Blue", blue, kIni);
-    return RGB(BYTE(r & 0xFF), BYTE(g & 0xFF), BYTE(b & 0xFF));
-}
+// The keys of the record, in the order the save writes them.
+// clang-format off
+constexpr Key kKeys[] = {
+    {"HandColor",   "Red",         Kind::Red,   0,   [](TVisualSettings& v) -> Field { return &v.handColor; }},
+    {"HandColor",   "Green",       Kind::Green, 0,   [](TVisualSettings& v) -> Field { return &v.handColor; }},
+    {"HandColor",   "Blue",        Kind::Blue,  0,   [](TVisualSettings& v) -> Field { return &v.handColor; }},
+    {"MinuteColor", "Red",         Kind::Red,   192, [](TVisualSettings& v) -> Field { return &v.minuteColor; }},
+    {"MinuteColor", "Green",       Kind::Green, 192, [](TVisualSettings& v) -> Field { return &v.minuteColor; }},
+    {"MinuteColor", "Blue",        Kind::Blue,  192, [](TVisualSettings& v) -> Field { return &v.minuteColor; }},
+    {"HourColor",   "Red",         Kind::Red,   192, [](TVisualSettings& v) -> Field { return &v.hourColor; }},
+    {"HourColor",   "Green",       Kind::Green, 192, [](TVisualSettings& v) -> Field { return &v.hourColor; }},
+    {"HourColor",   "Blue",        Kind::Blue,  192, [](TVisualSettings& v) -> Field { return &v.hourColor; }},
+    {"Visual",      "Caption",     Kind::Text,  "Clock",
+     [](TVisualSettings& v) -> Field { return TextField{v.caption, CaptionSize, CaptionCharacters}; }},
+    {"Font",        "Font Name",   Kind::Text,  "Times New Roman",
+     [](TVisualSettings& v) -> Field { return TextField{v.font.lfFaceName, FontNameSize}; }},
+    {"Font",        "Bold",        Kind::Int,   FW_BOLD, [](TVisualSettings& v) -> Field { return &v.font.lfWeight; }},
+    {"Font",        "Italic",      Kind::Byte,  0,   [](TVisualSettings& v) -> Field { return &v.font.lfItalic; }},
+    {"Visual",      "ShowTime",    Kind::Flag,  1,   [](TVisualSettings& v) -> Field { return &v.showTime; }},
+    {"Visual",      "ShowDate",    Kind::Flag,  1,   [](TVisualSettings& v) -> Field { return &v.showDate; }},
+    {"Visual",      "ShowCaption", Kind::Flag,  1,   [](TVisualSettings& v) -> Field { return &v.showCaption; }},
+    {"Visual",      "ShowSec",     Kind::Flag,  1,   [](TVisualSettings& v) -> Field { return &v.showSec; }},
+    {"Visual",      "ShowFace",    Kind::Flag,  1,   [](TVisualSettings& v) -> Field { return &v.showFace; }},
+};
+// clang-format on
 
 } // namespace
 
 TVisualSettings::TVisualSettings() {
     handColor = minuteColor = hourColor = 0;
-    GetPrivateProfileString("Visual", "Caption", "Clock", caption, sizeof caption, kIni);
-    mirelo::kernel::CutToCharacters(caption, CaptionCharacters);
     borderSelected = 1;
     minuteSelected = 0;
     hourSelected = 0;
-    showTime = std::int16_t(ReadProfileFlag("Visual", "ShowTime", 1, kIni));
-    showDate = std::int16_t(ReadProfileFlag("Visual", "ShowDate", 1, kIni));
-    showCaption = std::int16_t(ReadProfileFlag("Visual", "ShowCaption", 1, kIni));
-    showSec = std::int16_t(ReadProfileFlag("Visual", "ShowSec", 1, kIni));
-    showFace = std::int16_t(ReadProfileFlag("Visual", "ShowFace", 1, kIni));
-    handColor = ReadColour("HandColor", 0, 0, 0);
-    minuteColor = ReadColour("MinuteColor", 192, 192, 192);
-    hourColor = ReadColour("HourColor", 192, 192, 192);
-
     font = LOGFONT{};
     font.lfHeight = 26;
     font.lfWidth = 10;
     font.lfQuality = PROOF_QUALITY;
     font.lfPitchAndFamily = VARIABLE_PITCH | FF_ROMAN;
-    font.lfWeight = std::int16_t(GetPrivateProfileInt("Font", "Bold", FW_BOLD, kIni));
-    font.lfItalic = std::uint8_t(GetPrivateProfileInt("Font", "Italic", 0, kIni) & 0xFF);
-    GetPrivateProfileString("Font", "Font Name", "Times New Roman", font.lfFaceName, FontNameSize,
-                            kIni);
+    mirelo::settings::ReadKeys(kKeys, *this);
+}
+
+void SaveVisualSettings(const TVisualSettings& visual) {
+    mirelo::settings::WriteKeys(kKeys, visual);
 }

@@ -32,3 +32,6 @@ struct TVisualSettings {
     COLORREF hourColor = 0; // the hour hand and the digital text
     LOGFONT font;
 };
+
+// Writes the sections HandColor, MinuteColor, HourColor, Visual and Font.
+void SaveVisualSettings(const TVisualSettings& visual);

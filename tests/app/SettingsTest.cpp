@@ -84,6 +84,62 @@ TEST_F(ClockFixture, SaveWritesEveryKeyInOrder) {
     EXPECT_EQ(Saved("MinuteColor", "Green"), "192");
 }
 
+// The files a save writes, byte for byte: sections, key order, blank lines, and what the user
+// wrote kept in place.
+TEST_F(ClockFixture, TheSavedFileKeepsItsLayout) {
+    struct Case {
+        const char* name;
+        const char* before;
+        const char* after;
+    };
+    const Case cases[] = {
+        {"first start", "",
+         "[Window]\nnLeft=40\nnTop=30\nnWidth=400\nnHeight=300\nIconized=0\n\n"
+         "[Options]\nMaxBmp=0\nDigital=0\nFloating=0\nIconClock=0\nAlwaysOnTop=0\nNoFrame=0\n"
+         "Palette=0\nCenterX=-1\nCenterY=-1\nExtentX=176\nExtentY=48\nRadius=126\nFileTitle=\n"
+         "FilePath=\n\n"
+         "[Chimes]\nHour=<none>\nHourEnable=0\nMinute=<none>\nMinuteEnable=0\nSecond=<none>\n"
+         "SecondEnable=0\n\n"
+         "[Alarms]\nCount=0\n\n"
+         "[HandColor]\nRed=0\nGreen=0\nBlue=0\n\n"
+         "[MinuteColor]\nRed=192\nGreen=192\nBlue=192\n\n"
+         "[HourColor]\nRed=192\nGreen=192\nBlue=192\n\n"
+         "[Visual]\nCaption=Clock\nShowTime=1\nShowDate=1\nShowCaption=1\nShowSec=1\n"
+         "ShowFace=1\n\n"
+         "[Font]\nFont Name=Times New Roman\nBold=700\nItalic=0\n"},
+        {"hand-written file",
+         "; mine\n[Window]\nnLeft=120\nnTop=80\nnWidth=500\nnHeight=420\n[Mine]\nOwn=kept\n"
+         "[Options]\nDigital=1\nPalette=7\nCenterX=200\nCenterY=150\nRadius=70\n"
+         "[Alarms]\nCount=2\nName1=Wake\nWavFile1=alarm.wav\nTime1=7:30 AM\nDate1=12/22/26\n"
+         "Enable1=3\nName2=Tea\nWhen2=2027-01-02 16:05\n"
+         "[HourColor]\nRed=300\n[Visual]\nCaption=Kitchen clock with a long caption\n"
+         "ShowSec=2\n[Font]\nItalic=257\n",
+         "; mine\n"
+         "[Window]\nnLeft=120\nnTop=80\nnWidth=500\nnHeight=420\nIconized=0\n"
+         "[Mine]\nOwn=kept\n"
+         "[Options]\nDigital=1\nPalette=1\nCenterX=200\nCenterY=150\nRadius=70\nMaxBmp=0\n"
+         "Floating=1\nIconClock=0\nAlwaysOnTop=0\nNoFrame=0\nExtentX=-1\nExtentY=-1\n"
+         "FileTitle=\nFilePath=\n"
+         "[Alarms]\nCount=2\nName1=Wake\nWavFile1=alarm.wav\nTime1=7:30 AM\nDate1=12/22/26\n"
+         "Enable1=1\nName2=Tea\nWhen2=2027-01-02 16:05\nWhen1=2026-12-22 07:30\n"
+         "WavFile2=<none>\nTime2=4:05 PM\nDate2=1/2/27\nEnable2=0\n"
+         "[HourColor]\nRed=44\nGreen=192\nBlue=192\n"
+         "[Visual]\nCaption=Kitchen clock with\nShowSec=1\nShowTime=1\nShowDate=1\n"
+         "ShowCaption=1\nShowFace=1\n"
+         "[Font]\nItalic=1\nFont Name=Times New Roman\nBold=700\n\n"
+         "[Chimes]\nHour=<none>\nHourEnable=0\nMinute=<none>\nMinuteEnable=0\nSecond=<none>\n"
+         "SecondEnable=0\n\n"
+         "[HandColor]\nRed=0\nGreen=0\nBlue=0\n\n"
+         "[MinuteColor]\nRed=192\nGreen=192\nBlue=192\n"},
+    };
+    for (const Case& c : cases) {
+        WriteFile("mirelo.ini", c.before);
+        Start();
+        Close();
+        EXPECT_EQ(ReadFile("mirelo.ini"), c.after) << c.name;
+    }
+}
+
 TEST_F(ClockFixture, EverySettingSurvivesARestart) {
     WriteFile("mirelo.ini", "[Window]\nnLeft=120\nnTop=80\nnWidth=500\nnHeight=420\n"
                             "[Options]\nDigital=1\nFloating=0\nIconClock=1\nAlwaysOnTop=1\n"
@@ -246,6 +302,31 @@ TEST_F(ClockFixture, EveryCloseSavesTheSameFile) {
     const std::string first = ReadFile("mirelo.ini");
     w.CanClose();
     EXPECT_EQ(ReadFile("mirelo.ini"), first);
+}
+
+// A save only reads the window: a save that fails leaves it running behind the message box, and
+// an automatic layout saved as no centre must not move the running face to (-1, -1).
+TEST_F(ClockFixture, ASaveLeavesTheWindowAsItWas) {
+    const auto geometry = [](const TClockWindow& w) {
+        return std::vector<int>{w.centerX,      w.centerY,       w.extentX,      w.extentY,
+                                w.radius,       w.savedCenterX,  w.savedCenterY, w.savedExtentX,
+                                w.savedExtentY, w.savedRadius,   w.faceSet,      w.floating,
+                                w.iconGeometry, w.faceRect.left, w.faceRect.top};
+    };
+    const char* cases[] = {
+        "",                                                // the analog face laid out for itself
+        "[Options]\nDigital=1\n",                          // the digital box, floating
+        "[Options]\nCenterX=120\nCenterY=90\nRadius=60\n", // placed by the user
+        "[Window]\nIconized=1\n",                          // minimised, laid out for itself
+    };
+    for (const char* text : cases) {
+        WriteFile("mirelo.ini", text);
+        TClockWindow& w = Start();
+        const std::vector<int> before = geometry(w);
+        EXPECT_TRUE(w.SaveSettings());
+        EXPECT_EQ(geometry(w), before) << text;
+        Close();
+    }
 }
 
 TEST_F(ClockFixture, AFailedSaveAsksAndRetriesOrEndsWithoutSaving) {
