@@ -1,6 +1,6 @@
-// Dialog controls: each keeps its own state (text, check, list, selection, enabled, shown, place)
-// and shows it through its dialog's backend. What the user does arrives as facts (clicked,
-// edited, selected, scrolled), which change the state and notify the parent as WM_COMMAND
+// Dialog controls: each keeps its own state (text, check, list, selection; enabled, shown and
+// place in Attr) and shows it through its dialog's backend. What the user does arrives as facts
+// (clicked, edited, selected, scrolled), which change the state and notify the parent as WM_COMMAND
 // (MAKEWPARAM(id, code), the control), a scroll bar with its scroll code. What the program does
 // notifies no one.
 #pragma once
@@ -69,13 +69,13 @@ class TControl : public TWindow {
     // Moves or sizes the control as the flags allow; insertAfter places it in the tab order
     // (HWND_TOP first, HWND_BOTTOM last, a control: just after it) unless SWP_NOZORDER.
     bool SetWindowPos(HWND insertAfter, int x, int y, int cx, int cy, UINT flags) override;
-    // The control's place on the dialog's client area, in pixels.
-    const RECT& Place() const { return place_; }
+    // The control's place on the dialog's client area, in pixels: Attr.X, Y, W and H.
+    RECT Place() const { return {Attr.X, Attr.Y, Attr.X + Attr.W, Attr.Y + Attr.H}; }
 
     void EnableWindow(bool enable);
-    bool IsWindowEnabled() const { return enabled_; }
+    bool IsWindowEnabled() const { return !(Attr.Style & WS_DISABLED); }
     void ShowWindow(int showCmd);
-    bool IsVisible() const { return visible_; }
+    bool IsVisible() const { return (Attr.Style & WS_VISIBLE) != 0; }
     // Visible and not wholly outside its dialog's client area: a control a shrunken dialog
     // cuts off is out of the user's reach until the dialog grows again.
     bool IsShowing() const { return showing_; }
@@ -102,15 +102,13 @@ class TControl : public TWindow {
     friend class TDialog;
     void Bind(const mirelo::owl::DialogItem& item, const RECT& place);
     void UpdateShowing();
+    void SetPlace(const RECT& place);
 
     int id_;
     const mirelo::owl::ControlKind kind_;
     bool fromTemplate_;
     bool created_ = false;
-    bool enabled_ = true;
-    bool visible_ = true;
     bool showing_ = true;
-    RECT place_{};
     std::string accessibleName_;
     std::string toolTip_;
 };
