@@ -7,6 +7,7 @@
 #include "platform/kernel/Verify.h"
 
 #include <algorithm>
+#include <string_view>
 
 using mirelo::owl::CurrentPlatform;
 
@@ -100,7 +101,10 @@ LRESULT TWindow::DefaultProcessing(const TMessage& m) {
 }
 
 void TWindow::SetWindowText(const char* text) {
-    title_ = text ? text : "";
+    const std::string_view title = text ? text : "";
+    // The clock sets its title at every paint; the desktop hears only of changes.
+    if (title == title_) return;
+    title_ = title;
     if (core_) core_->setTitle(title_);
 }
 
