@@ -380,11 +380,6 @@ int TListBox::SetSelIndex(int index) {
     return index < 0 || index >= GetCount() ? LB_ERR : index;
 }
 
-int TListBox::GetStringLen(int index) const {
-    if (index < 0 || index >= GetCount()) return LB_ERR;
-    return int(items_[std::size_t(index)].size());
-}
-
 const std::string& TListBox::String(int index) const {
     static const std::string none;
     if (index < 0 || index >= GetCount()) return none;
@@ -395,10 +390,6 @@ int TListBox::GetString(char* buffer, int index, int size) const {
     if (index < 0 || index >= GetCount()) return LB_ERR;
     if (!buffer || size <= 0) return 0;
     return int(CopyText(buffer, std::size_t(size), items_[std::size_t(index)].c_str()));
-}
-
-int TListBox::GetSelString(char* buffer, int size) const {
-    return GetString(buffer, selected_, size);
 }
 
 int TListBox::SetSelString(const char* prefix, int start) {

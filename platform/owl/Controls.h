@@ -59,11 +59,9 @@ class TControl : public TWindow {
 
     // Makes the control in its dialog now; a dialog makes its controls when it is made.
     bool Create();
-    bool IsCreated() const { return created_; }
 
     void SetWindowText(const char* text) override;
     const std::string& GetWindowText() const override { return text_; }
-    int GetWindowTextLength() const { return int(text_.size()); }
     RECT GetWindowRect() const override; // in screen coordinates
     bool MoveWindow(int x, int y, int w, int h, bool repaint = false) override;
     // Moves or sizes the control as the flags allow; insertAfter places it in the tab order
@@ -172,7 +170,6 @@ class TEdit : public TStatic {
 
     void SetWindowText(const char* text) override;
     void LimitText(UINT maxCharacters); // EM_LIMITTEXT, in characters; 0 removes the limit
-    UINT MaxCharacters() const { return maxCharacters_; }
     // Whether the text (UTF-8) is within the limit: the one rule every backend asks.
     bool Fits(std::string_view text) const;
     // EM_GETLINE: copies up to size - 1 bytes of the line, cut on a whole character; returns
@@ -209,11 +206,9 @@ class TListBox : public TControl {
     int GetSelIndex() const { return selected_; } // LB_ERR when none
     // Selects by program (no notification); LB_ERR for an index out of range (nothing selected).
     int SetSelIndex(int index);
-    int GetStringLen(int index) const;
     // Copies entry index into buffer (size bytes, terminator included); its length, or LB_ERR.
     int GetString(char* buffer, int index, int size) const;
     const std::string& String(int index) const;
-    int GetSelString(char* buffer, int size) const;
     // LB_SELECTSTRING: selects the first entry after start (-1: from the top, wrapping round)
     // that begins with prefix, ASCII letters matched without regard to case; its index or
     // LB_ERR, the selection unchanged then.

@@ -129,9 +129,6 @@ bool TWindow::IsIconic() const {
 bool TWindow::IsZoomed() const {
     return core_ && core_->isZoomed();
 }
-bool TWindow::IsWindowVisible() const {
-    return core_ && core_->isVisible();
-}
 
 bool TWindow::SetWindowPos(HWND insertAfter, int x, int y, int cx, int cy, UINT flags) {
     if (!core_) return false;

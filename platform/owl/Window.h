@@ -72,7 +72,6 @@ class TWindow {
     virtual RECT GetClientRect() const;
     bool IsIconic() const;
     bool IsZoomed() const;
-    bool IsWindowVisible() const;
     virtual bool SetWindowPos(HWND insertAfter, int x, int y, int cx, int cy, UINT flags);
     bool Show(int showCmd);
     bool SetTimer(UINT id, UINT milliseconds, void* callback = nullptr);
@@ -123,7 +122,6 @@ class TFrameWindow : public TWindow {
 
     // Gives the frame a menu bar built from the named menu resource.
     void AssignMenu(const char* menuName);
-    const std::string& MenuName() const { return menuName_; }
     // The frame's own icon; a null resource means none, so the minimised window paints itself.
     void SetIcon(TApplication* module, const char* resourceId);
 
