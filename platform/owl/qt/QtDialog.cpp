@@ -214,121 +214,179 @@ void QtDialog::report() {
                    frame);
 }
 
-void QtDialog::addControl(TControl& control) {
-    QWidget* w = nullptr;
-    const DWORD style = control.Attr.Style;
-    TControl* c = &control;
+namespace {
+
+// How a control shows: its kind, and for a button its style, which tells a push button, a check
+// box, a radio button and a group box apart.
+enum class Look { PushButton, CheckBox, RadioButton, GroupBox, Edit, List, Spin, Painted, Label };
+
+Look LookOf(const TControl& control) {
     switch (control.Kind()) {
     case ControlKind::Button:
-        if (dynamic_cast<TGroupBox*>(c)) {
-            w = new QGroupBox(widget_.get());
-        } else if (auto* box = dynamic_cast<TCheckBox*>(c)) {
-            QAbstractButton* b = nullptr;
-            if (dynamic_cast<TRadioButton*>(c)) {
-                // Exclusive to Qt in name only, so that readers announce a radio button: the
-                // group is a non-exclusive one, and the control keeps its group's rule.
-                if (!radios_) {
-                    radios_ = new QButtonGroup(widget_.get());
-                    radios_->setExclusive(false);
-                }
-                b = new QRadioButton(widget_.get());
-                b->setAutoExclusive(true);
-                radios_->addButton(b);
-            } else {
-                b = new QCheckBox(widget_.get());
-                b->setAutoExclusive(false);
-            }
-            // A toggle from the mouse, the keyboard or a screen reader's action alike; the
-            // control then decides the state, which the widget shows.
-            QObject::connect(b, &QAbstractButton::toggled, b, [this, box, b] {
-                box->userClicked();
-                if (widgets_.count(box)) sync(*box, *b, ControlChange::Check);
-            });
-            w = b;
-        } else {
-            auto* b = new QPushButton(widget_.get());
-            b->setAutoDefault(false); // Enter goes to the dialog, which knows its default
-            b->setDefault((style & BS_TYPEMASK) == BS_DEFPUSHBUTTON);
-            QObject::connect(b, &QPushButton::clicked, b, [c] { c->userClicked(); });
-            w = b;
+        switch (control.Attr.Style & BS_TYPEMASK) {
+        case BS_CHECKBOX:
+        case BS_AUTOCHECKBOX:
+            return Look::CheckBox;
+        case BS_RADIOBUTTON:
+        case BS_AUTORADIOBUTTON:
+            return Look::RadioButton;
+        case BS_GROUPBOX:
+            return Look::GroupBox;
+        default:
+            return Look::PushButton;
         }
-        w->installEventFilter(widget_.get());
-        break;
-    case ControlKind::Edit: {
-        auto* edit = static_cast<TEdit*>(c);
-        auto* e = new QLineEdit(widget_.get());
-        e->setFrame(style & WS_BORDER);
-        e->setAlignment(EditAlignment(style));
-        e->setValidator(new TextLimit(*edit, e));
-        // Typed, pasted, or set through the accessibility interface by a voice or automation
-        // tool: a change the program did not make is the user's. What no validator checked
-        // (a reader's text) is kept to the limit the control keeps.
-        QObject::connect(e, &QLineEdit::textChanged, e, [this, edit, e](const QString& text) {
-            edit->userEdited(text.toStdString());
-            if (widgets_.count(edit)) sync(*edit, *e, ControlChange::Text);
-        });
-        w = e;
-        break;
-    }
-    case ControlKind::ListBox: {
-        auto* list = static_cast<TListBox*>(c);
-        auto* l = new QListWidget(widget_.get());
-        l->setUniformItemSizes(true);
-        l->setSelectionMode(QAbstractItemView::SingleSelection);
-        // A row chosen by the mouse, the keyboard or a reader's selection or toggle action: the
-        // one selected now that the control has not chosen. Then the widget shows the control's
-        // one choice, once the change in progress is over (a reader may clear the selection
-        // first, or deselect the row).
-        QObject::connect(l, &QListWidget::itemSelectionChanged, l, [this, list, l] {
-            for (const QModelIndex& index : l->selectionModel()->selectedIndexes())
-                if (index.row() != list->GetSelIndex()) {
-                    list->userSelected(index.row());
-                    break;
-                }
-            QMetaObject::invokeMethod(
-                l,
-                [this, list, l] {
-                    if (widgets_.count(list)) sync(*list, *l, ControlChange::Selection);
-                },
-                Qt::QueuedConnection);
-        });
-        QObject::connect(l, &QListWidget::itemDoubleClicked, l, [list, l](QListWidgetItem* item) {
-            list->userDoubleClicked(l->row(item));
-        });
-        w = l;
-        break;
-    }
-    case ControlKind::ScrollBar: {
-        auto* bar = static_cast<TScrollBar*>(c);
-        w = new QtSpin([bar](unsigned code) { bar->userScrolled(code); }, widget_.get());
-        break;
-    }
+    case ControlKind::Edit:
+        return Look::Edit;
+    case ControlKind::ListBox:
+        return Look::List;
+    case ControlKind::ScrollBar:
+        return Look::Spin;
     case ControlKind::Custom:
-        if (auto* painted = dynamic_cast<TPaintedControl*>(c)) {
-            w = new PaintedWidget(*painted, widget_.get());
-            break;
-        }
-        [[fallthrough]];
-    default: {
-        auto* label = new QLabel(widget_.get());
-        label->setTextFormat(Qt::PlainText);
-        label->setAlignment(StaticAlignment(style));
-        w = label;
+        return Look::Painted;
+    case ControlKind::Static:
         break;
     }
+    return Look::Label;
+}
+
+Qt::FocusPolicy FocusPolicyOf(const TControl& control) {
+    switch (control.Kind()) {
+    case ControlKind::ScrollBar:
+    case ControlKind::Static:
+    case ControlKind::Custom:
+        return Qt::NoFocus;
+    default:
+        return control.Attr.Style & WS_TABSTOP ? Qt::StrongFocus : Qt::ClickFocus;
     }
-    if (control.Kind() == ControlKind::ScrollBar || control.Kind() == ControlKind::Static ||
-        control.Kind() == ControlKind::Custom)
-        w->setFocusPolicy(Qt::NoFocus);
-    else
-        w->setFocusPolicy(style & WS_TABSTOP ? Qt::StrongFocus : Qt::ClickFocus);
-    widgets_[c] = w;
+}
+
+QWidget* MakeLabel(const TControl& control, QWidget* parent) {
+    auto* label = new QLabel(parent);
+    label->setTextFormat(Qt::PlainText);
+    label->setAlignment(StaticAlignment(control.Attr.Style));
+    return label;
+}
+
+} // namespace
+
+void QtDialog::addControl(TControl& control) {
+    QWidget* w = makeWidget(control);
+    w->setFocusPolicy(FocusPolicyOf(control));
+    widgets_[&control] = w;
     for (ControlChange what : {ControlChange::Place, ControlChange::Text, ControlChange::Check,
                                ControlChange::Items, ControlChange::Selection,
                                ControlChange::Enabled, ControlChange::Hint, ControlChange::Shown})
         sync(control, *w, what);
     // A group box lies under the controls it frames, whatever its place in the tab order.
-    if (dynamic_cast<TGroupBox*>(c)) w->lower();
+    if (LookOf(control) == Look::GroupBox) w->lower();
+}
+
+QWidget* QtDialog::makeWidget(TControl& control) {
+    QWidget* parent = widget_.get();
+    // The arrows on a button go round its group.
+    auto arrowed = [parent](QWidget* button) {
+        button->installEventFilter(parent);
+        return button;
+    };
+    // An edit, a list box, a scroll bar and a painted control are alone of their kinds.
+    switch (LookOf(control)) {
+    case Look::PushButton:
+        return arrowed(makePushButton(control));
+    case Look::CheckBox:
+        return arrowed(makeCheckable(control, false));
+    case Look::RadioButton:
+        return arrowed(makeCheckable(control, true));
+    case Look::GroupBox:
+        return arrowed(new QGroupBox(parent));
+    case Look::Edit:
+        return makeEdit(static_cast<TEdit&>(control));
+    case Look::List:
+        return makeList(static_cast<TListBox&>(control));
+    case Look::Spin: {
+        auto& bar = static_cast<TScrollBar&>(control);
+        return new QtSpin([&bar](unsigned code) { bar.userScrolled(code); }, parent);
+    }
+    case Look::Painted:
+        return new PaintedWidget(static_cast<TPaintedControl&>(control), parent);
+    case Look::Label:
+        break;
+    }
+    return MakeLabel(control, parent);
+}
+
+QWidget* QtDialog::makePushButton(TControl& control) {
+    auto* b = new QPushButton(widget_.get());
+    b->setAutoDefault(false); // Enter goes to the dialog, which knows its default
+    b->setDefault((control.Attr.Style & BS_TYPEMASK) == BS_DEFPUSHBUTTON);
+    QObject::connect(b, &QPushButton::clicked, b, [&control] { control.userClicked(); });
+    return b;
+}
+
+QWidget* QtDialog::makeCheckable(TControl& box, bool radio) {
+    QAbstractButton* b = nullptr;
+    if (radio) {
+        // Exclusive to Qt in name only, so that readers announce a radio button: the group is a
+        // non-exclusive one, and the control keeps its group's rule.
+        if (!radios_) {
+            radios_ = new QButtonGroup(widget_.get());
+            radios_->setExclusive(false);
+        }
+        b = new QRadioButton(widget_.get());
+        b->setAutoExclusive(true);
+        radios_->addButton(b);
+    } else {
+        b = new QCheckBox(widget_.get());
+        b->setAutoExclusive(false);
+    }
+    // A toggle from the mouse, the keyboard or a screen reader's action alike; the control then
+    // decides the state, which the widget shows.
+    QObject::connect(b, &QAbstractButton::toggled, b, [this, &box, b] {
+        box.userClicked();
+        if (widgets_.count(&box)) sync(box, *b, ControlChange::Check);
+    });
+    return b;
+}
+
+QWidget* QtDialog::makeEdit(TEdit& edit) {
+    const DWORD style = edit.Attr.Style;
+    auto* e = new QLineEdit(widget_.get());
+    e->setFrame(style & WS_BORDER);
+    e->setAlignment(EditAlignment(style));
+    e->setValidator(new TextLimit(edit, e));
+    // Typed, pasted, or set through the accessibility interface by a voice or automation tool: a
+    // change the program did not make is the user's. What no validator checked (a reader's
+    // text) is kept to the limit the control keeps.
+    QObject::connect(e, &QLineEdit::textChanged, e, [this, &edit, e](const QString& text) {
+        edit.userEdited(text.toStdString());
+        if (widgets_.count(&edit)) sync(edit, *e, ControlChange::Text);
+    });
+    return e;
+}
+
+QWidget* QtDialog::makeList(TListBox& list) {
+    auto* l = new QListWidget(widget_.get());
+    l->setUniformItemSizes(true);
+    l->setSelectionMode(QAbstractItemView::SingleSelection);
+    // A row chosen by the mouse, the keyboard or a reader's selection or toggle action: the one
+    // selected now that the control has not chosen. Then the widget shows the control's one
+    // choice, once the change in progress is over (a reader may clear the selection first, or
+    // deselect the row).
+    QObject::connect(l, &QListWidget::itemSelectionChanged, l, [this, &list, l] {
+        for (const QModelIndex& index : l->selectionModel()->selectedIndexes())
+            if (index.row() != list.GetSelIndex()) {
+                list.userSelected(index.row());
+                break;
+            }
+        QMetaObject::invokeMethod(
+            l,
+            [this, &list, l] {
+                if (widgets_.count(&list)) sync(list, *l, ControlChange::Selection);
+            },
+            Qt::QueuedConnection);
+    });
+    QObject::connect(l, &QListWidget::itemDoubleClicked, l,
+                     [&list, l](QListWidgetItem* item) { list.userDoubleClicked(l->row(item)); });
+    return l;
 }
 
 SIZE QtDialog::labelExtent(const DialogItem& item) const {

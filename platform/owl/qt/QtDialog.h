@@ -20,6 +20,8 @@
 class QButtonGroup;
 class QDialog;
 class QWidget;
+class TEdit;
+class TListBox;
 
 namespace mirelo::owl {
 
@@ -47,6 +49,12 @@ class QtDialog : public DialogBackend {
     void report();
     void linkLabels();
     void sync(TControl& control, QWidget& widget, ControlChange what);
+    // The widget a control is shown with, its user's acts reported to the control.
+    QWidget* makeWidget(TControl& control);
+    QWidget* makePushButton(TControl& control);
+    QWidget* makeCheckable(TControl& box, bool radio);
+    QWidget* makeEdit(TEdit& edit);
+    QWidget* makeList(TListBox& list);
 
     TDialog& dialog_;
     int& modalDepth_;
