@@ -4,7 +4,8 @@
 // template's font; one widget a control (QPushButton, QCheckBox, QRadioButton, QGroupBox, QLabel,
 // QLineEdit, QListWidget, and a two-arrow spin that never takes the focus) at the control's
 // pixel place; Enter and Escape and the close box handed to the dialog; the modal loop, in which
-// the clock keeps ticking; the user's acts reported as the controls' facts.
+// the clock keeps ticking; the user's acts reported as the controls' facts. The dialog's window
+// in QtDialog.cpp; the controls' widgets in QtControls.cpp.
 // Does not: lay widgets out (places are the template's), keep state of its own (the controls
 // hold it), run a dialog without a display.
 #pragma once
@@ -46,6 +47,8 @@ class QtDialog : public DialogBackend {
 
   private:
     class Widget;
+    // The dialog's window, the parent of the controls' widgets.
+    QWidget* window() const;
     void report();
     void linkLabels();
     void sync(TControl& control, QWidget& widget, ControlChange what);
