@@ -170,7 +170,8 @@ QWidget* QtDialog::makeWidget(TControl& control) {
         button->installEventFilter(parent);
         return button;
     };
-    // An edit, a list box, a scroll bar and a painted control are alone of their kinds.
+    // Each of the other kinds is made by one class alone: TEdit, TListBox, TScrollBar and
+    // TPaintedControl.
     switch (LookOf(control)) {
     case Look::PushButton:
         return arrowed(makePushButton(control));
