@@ -37,8 +37,7 @@ DWORD DefaultStyle(ControlKind kind) {
 
 TControl::TControl(TWindow* parent, int id, const char* text, int x, int y, int w, int h,
                    ControlKind kind)
-    : TWindow(parent, nullptr), text_(text ? text : ""), id_(id), kind_(kind),
-      fromTemplate_(false) {
+    : TWindow(parent, text), id_(id), kind_(kind), fromTemplate_(false) {
     Attr.Style = DefaultStyle(kind);
     Attr.X = x, Attr.Y = y, Attr.W = w, Attr.H = h;
     if (TDialog* d = Dialog()) d->Adopt(*this);

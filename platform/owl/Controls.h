@@ -61,7 +61,6 @@ class TControl : public TWindow {
     bool Create();
 
     void SetWindowText(const char* text) override;
-    const std::string& GetWindowText() const override { return text_; }
     RECT GetWindowRect() const override; // in screen coordinates
     bool MoveWindow(int x, int y, int w, int h, bool repaint = false) override;
     // Moves or sizes the control as the flags allow; insertAfter places it in the tab order
@@ -94,7 +93,6 @@ class TControl : public TWindow {
   protected:
     void Changed(mirelo::owl::ControlChange what);
     void Notify(UINT code);
-    std::string text_;
 
   private:
     friend class TDialog;

@@ -11,7 +11,7 @@
 
 using mirelo::owl::CurrentPlatform;
 
-TWindow::TWindow(TWindow* parent, const char* title) : parent_(parent), title_(title ? title : "") {
+TWindow::TWindow(TWindow* parent, const char* title) : text_(title ? title : ""), parent_(parent) {
     Attr.Style = WS_OVERLAPPEDWINDOW;
 }
 
@@ -25,7 +25,7 @@ bool TWindow::Create() {
     auto* platform = CurrentPlatform();
     if (!platform) return false;
     core_ = std::make_unique<mirelo::owl::WindowCore>(*this, *platform);
-    core_->setTitle(title_);
+    core_->setTitle(text_);
     SetupWindow();
     return true;
 }
@@ -103,9 +103,9 @@ LRESULT TWindow::DefaultProcessing(const TMessage& m) {
 void TWindow::SetWindowText(const char* text) {
     const std::string_view title = text ? text : "";
     // The clock sets its title at every paint; the desktop hears only of changes.
-    if (title == title_) return;
-    title_ = title;
-    if (core_) core_->setTitle(title_);
+    if (title == text_) return;
+    text_ = title;
+    if (core_) core_->setTitle(text_);
 }
 
 bool TWindow::MoveWindow(int x, int y, int w, int h, bool repaint) {

@@ -66,7 +66,7 @@ class TWindow {
 
     // USER
     virtual void SetWindowText(const char* text);
-    virtual const std::string& GetWindowText() const { return title_; }
+    const std::string& GetWindowText() const { return text_; }
     virtual bool MoveWindow(int x, int y, int w, int h, bool repaint = false);
     virtual RECT GetWindowRect() const;
     virtual RECT GetClientRect() const;
@@ -104,11 +104,12 @@ class TWindow {
     // Tries this class's table, then its base's.
     virtual bool Dispatch(const TMessage& msg, LRESULT& result);
 
+    std::string text_; // a frame's title, a control's text
+
   private:
     void PaintNow(bool erase);
 
     TWindow* parent_ = nullptr;
-    std::string title_;
     std::unique_ptr<mirelo::owl::WindowCore> core_;
     std::unique_ptr<TDC> paintDC_; // made at the first paint
     bool destroying_ = false;
