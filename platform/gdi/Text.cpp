@@ -166,6 +166,71 @@ std::vector<Drawn> TakeOwed(Surface& surface, const FontFace& face, std::uint32_
     return old;
 }
 
+// Where the text's cells start and its baseline lies, from the reference point and the text
+// alignment; with TA_UPDATECP the reference point is the current position, which moves past the
+// text.
+POINT PlaceText(DeviceContext& dc, const FontMetrics& m, int x, int y, int width) {
+    const bool updateCP = dc.textAlign & TA_UPDATECP;
+    if (updateCP) x = dc.position.x, y = dc.position.y;
+    int left = x;
+    switch (dc.textAlign & TA_CENTER) {
+    case TA_RIGHT:
+        left = x - width;
+        break;
+    case TA_CENTER:
+        left = x - width / 2;
+        break;
+    default:
+        break;
+    }
+    int baseline = y;
+    switch (dc.textAlign & TA_BASELINE) {
+    case TA_BOTTOM:
+        baseline = y - m.descent;
+        break;
+    case TA_BASELINE:
+        break;
+    default:
+        baseline = y + m.ascent;
+        break;
+    }
+    if (updateCP && (dc.textAlign & TA_CENTER) != TA_CENTER)
+        dc.position.x = (dc.textAlign & TA_CENTER) == TA_RIGHT ? left : left + width;
+    return {left, baseline};
+}
+
+// Each glyph is a stamp: the same glyph drawn again where it still stands (the clock's text
+// over a background filled again) costs nothing. The stamps add their own damage.
+void StampGlyphs(Surface& surface, const FontFace& face, const std::vector<PlacedGlyph>& glyphs,
+                 POINT origin, const RECT& visible, std::uint32_t pixel) {
+    const auto [left, baseline] = origin;
+    // All are looked for before any is drawn, since drawing restores the pixels of those not
+    // drawn again.
+    std::vector<Surface::Stamp> stamps;
+    std::vector<bool> standing;
+    for (const PlacedGlyph& g : glyphs) {
+        const RECT box = Intersection(BoxOf(g, left, baseline), visible);
+        stamps.push_back({face.id(), WhatOf(g.glyph, pixel), {left + g.x, baseline + g.y}, box});
+        standing.push_back(IsEmpty(box) || surface.redrawn(stamps.back()));
+    }
+    // A glyph that takes the place of another is drawn over it in one pass, writing only the
+    // pixels that differ.
+    for (std::size_t i = 0; i < glyphs.size(); ++i) {
+        if (standing[i]) continue;
+        const PlacedGlyph& g = glyphs[i];
+        const Surface::Stamp& stamp = stamps[i];
+        if (const auto background = surface.fillUnder(stamp.box)) {
+            const std::vector<Drawn> old = TakeOwed(surface, face, pixel, stamp.box);
+            surface.addReplacement(
+                stamp, Replace(surface, g, stamp.at, stamp.box, pixel, *background, old));
+            continue;
+        }
+        DrawCoverage(surface, g.coverage, g.width, g.height, left + g.x, baseline + g.y, visible,
+                     pixel);
+        surface.addStamp(stamps[i]);
+    }
+}
+
 } // namespace
 } // namespace mirelo::gdi
 
@@ -178,35 +243,11 @@ BOOL TextOut(HDC hdc, int x, int y, const char* text, int count) {
     if (!face || !ReadText(text, count, utf8)) return FALSE;
     if (utf8.empty()) return TRUE;
 
-    const bool updateCP = dc->textAlign & TA_UPDATECP;
-    if (updateCP) x = dc->position.x, y = dc->position.y;
     const FontMetrics& m = face->metrics();
     std::vector<PlacedGlyph> glyphs;
     const int width = face->layout(utf8, glyphs);
-    int left = x;
-    switch (dc->textAlign & TA_CENTER) {
-    case TA_RIGHT:
-        left = x - width;
-        break;
-    case TA_CENTER:
-        left = x - width / 2;
-        break;
-    default:
-        break;
-    }
-    int baseline = y;
-    switch (dc->textAlign & TA_BASELINE) {
-    case TA_BOTTOM:
-        baseline = y - m.descent;
-        break;
-    case TA_BASELINE:
-        break;
-    default:
-        baseline = y + m.ascent;
-        break;
-    }
-    if (updateCP && (dc->textAlign & TA_CENTER) != TA_CENTER)
-        dc->position.x = (dc->textAlign & TA_CENTER) == TA_RIGHT ? left : left + width;
+    const POINT origin = PlaceText(*dc, m, x, y, width);
+    const auto [left, baseline] = origin;
 
     Surface* surface = dc->surface();
     if (!surface) return TRUE; // the screen DC draws nowhere
@@ -229,33 +270,7 @@ BOOL TextOut(HDC hdc, int x, int y, const char* text, int count) {
             DrawCoverage(*surface, g.coverage, g.width, g.height, left + g.x, baseline + g.y,
                          visible, pixel);
     } else {
-        // Each glyph is a stamp: the same glyph drawn again where it still stands (the clock's
-        // text over a background filled again) costs nothing. All are looked for before any is
-        // drawn, since drawing restores the pixels of those not drawn again.
-        std::vector<Surface::Stamp> stamps;
-        std::vector<bool> standing;
-        for (const PlacedGlyph& g : glyphs) {
-            const RECT box = Intersection(BoxOf(g, left, baseline), visible);
-            stamps.push_back(
-                {face->id(), WhatOf(g.glyph, pixel), {left + g.x, baseline + g.y}, box});
-            standing.push_back(IsEmpty(box) || surface->redrawn(stamps.back()));
-        }
-        // A glyph that takes the place of another is drawn over it in one pass, writing only
-        // the pixels that differ.
-        for (std::size_t i = 0; i < glyphs.size(); ++i) {
-            if (standing[i]) continue;
-            const PlacedGlyph& g = glyphs[i];
-            const Surface::Stamp& stamp = stamps[i];
-            if (const auto background = surface->fillUnder(stamp.box)) {
-                const std::vector<Drawn> old = TakeOwed(*surface, *face, pixel, stamp.box);
-                surface->addReplacement(
-                    stamp, Replace(*surface, g, stamp.at, stamp.box, pixel, *background, old));
-                continue;
-            }
-            DrawCoverage(*surface, g.coverage, g.width, g.height, left + g.x, baseline + g.y,
-                         visible, pixel);
-            surface->addStamp(stamps[i]);
-        }
+        StampGlyphs(*surface, *face, glyphs, origin, visible, pixel);
         return TRUE;
     }
     // Transparent text changes its ink alone, most often well inside the cells.

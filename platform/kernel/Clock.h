@@ -1,4 +1,4 @@
-// The local wall clock, as the DOS get-time and get-date services reported it.
+// The local wall clock, read at once into the fields the clock's time and date are made of.
 #pragma once
 
 namespace mirelo::kernel {

@@ -37,8 +37,7 @@ DWORD DefaultStyle(ControlKind kind) {
 
 TControl::TControl(TWindow* parent, int id, const char* text, int x, int y, int w, int h,
                    ControlKind kind)
-    : TWindow(parent, nullptr), text_(text ? text : ""), id_(id), kind_(kind),
-      fromTemplate_(false), place_{x, y, x + w, y + h} {
+    : TWindow(parent, text), id_(id), kind_(kind), fromTemplate_(false) {
     Attr.Style = DefaultStyle(kind);
     Attr.X = x, Attr.Y = y, Attr.W = w, Attr.H = h;
     if (TDialog* d = Dialog()) d->Adopt(*this);
@@ -47,6 +46,8 @@ TControl::TControl(TWindow* parent, int id, const char* text, int x, int y, int 
 TControl::TControl(TWindow* parent, int resourceId, ControlKind kind)
     : TWindow(parent, nullptr), id_(resourceId), kind_(kind), fromTemplate_(true) {
     Attr.Style = DefaultStyle(kind);
+    // No place until its dialog is made and binds it to its item.
+    Attr.X = Attr.Y = Attr.W = Attr.H = 0;
     if (TDialog* d = Dialog()) d->Adopt(*this);
 }
 
@@ -61,7 +62,7 @@ TDialog* TControl::Dialog() const {
 void TControl::Bind(const mirelo::owl::DialogItem& item, const RECT& place) {
     Attr.Style = item.style;
     text_ = item.text;
-    place_ = place;
+    SetPlace(place);
     if (accessibleName_.empty()) accessibleName_ = item.accessibleName;
 }
 
@@ -69,8 +70,6 @@ bool TControl::Create() {
     TDialog* d = Dialog();
     if (!d) return false;
     if (created_ || !d->IsOpen()) return true; // a dialog makes its controls when it is made
-    enabled_ = !(Attr.Style & WS_DISABLED);
-    visible_ = (Attr.Style & WS_VISIBLE) != 0;
     created_ = true;
     UpdateShowing();
     if (d->Backend()) d->Backend()->addControl(*this);
@@ -92,16 +91,21 @@ void TControl::SetWindowText(const char* text) {
     Changed(ControlChange::Text);
 }
 
+void TControl::SetPlace(const RECT& r) {
+    Attr.X = r.left, Attr.Y = r.top, Attr.W = r.right - r.left, Attr.H = r.bottom - r.top;
+}
+
 RECT TControl::GetWindowRect() const {
+    const RECT place = Place();
     const TDialog* d = Dialog();
-    if (!d) return place_;
-    const POINT tl = d->ClientToScreen({place_.left, place_.top});
-    const POINT br = d->ClientToScreen({place_.right, place_.bottom});
+    if (!d) return place;
+    const POINT tl = d->ClientToScreen({place.left, place.top});
+    const POINT br = d->ClientToScreen({place.right, place.bottom});
     return {tl.x, tl.y, br.x, br.y};
 }
 
 bool TControl::MoveWindow(int x, int y, int w, int h, bool) {
-    place_ = {x, y, x + w, y + h};
+    SetPlace({x, y, x + w, y + h});
     Changed(ControlChange::Place);
     UpdateShowing();
     return true;
@@ -111,8 +115,8 @@ bool TControl::SetWindowPos(HWND insertAfter, int x, int y, int cx, int cy, UINT
     if (!(flags & SWP_NOZORDER))
         if (TDialog* d = Dialog()) d->MoveInTabOrder(*this, insertAfter);
     if (!(flags & SWP_NOMOVE) || !(flags & SWP_NOSIZE)) {
-        if (flags & SWP_NOMOVE) x = place_.left, y = place_.top;
-        if (flags & SWP_NOSIZE) cx = place_.right - place_.left, cy = place_.bottom - place_.top;
+        if (flags & SWP_NOMOVE) x = Attr.X, y = Attr.Y;
+        if (flags & SWP_NOSIZE) cx = Attr.W, cy = Attr.H;
         MoveWindow(x, y, cx, cy);
     }
     if (flags & SWP_SHOWWINDOW) ShowWindow(SW_SHOW);
@@ -122,11 +126,11 @@ bool TControl::SetWindowPos(HWND insertAfter, int x, int y, int cx, int cy, UINT
 
 void TControl::UpdateShowing() {
     const TDialog* d = Dialog();
-    bool showing = visible_;
+    bool showing = IsVisible();
     if (showing && d && d->IsOpen()) {
-        const RECT client = d->GetClientRect();
-        showing = place_.left < client.right && place_.right > client.left &&
-                  place_.top < client.bottom && place_.bottom > client.top;
+        const RECT client = d->GetClientRect(), place = Place();
+        showing = place.left < client.right && place.right > client.left &&
+                  place.top < client.bottom && place.bottom > client.top;
     }
     if (showing == showing_) return;
     showing_ = showing;
@@ -134,7 +138,7 @@ void TControl::UpdateShowing() {
 }
 
 bool TControl::TakesFocus() const {
-    if (!created_ || !showing_ || !enabled_) return false;
+    if (!created_ || !showing_ || !IsWindowEnabled()) return false;
     switch (kind_) {
     case ControlKind::Button:
         return (Attr.Style & BS_TYPEMASK) != BS_GROUPBOX;
@@ -147,8 +151,7 @@ bool TControl::TakesFocus() const {
 }
 
 void TControl::EnableWindow(bool enable) {
-    if (enabled_ == enable) return;
-    enabled_ = enable;
+    if (IsWindowEnabled() == enable) return;
     if (enable)
         Attr.Style &= ~WS_DISABLED;
     else
@@ -158,8 +161,7 @@ void TControl::EnableWindow(bool enable) {
 
 void TControl::ShowWindow(int showCmd) {
     const bool show = showCmd != SW_HIDE;
-    if (visible_ == show) return;
-    visible_ = show;
+    if (IsVisible() == show) return;
     if (show)
         Attr.Style |= WS_VISIBLE;
     else
@@ -377,11 +379,6 @@ int TListBox::SetSelIndex(int index) {
     return index < 0 || index >= GetCount() ? LB_ERR : index;
 }
 
-int TListBox::GetStringLen(int index) const {
-    if (index < 0 || index >= GetCount()) return LB_ERR;
-    return int(items_[std::size_t(index)].size());
-}
-
 const std::string& TListBox::String(int index) const {
     static const std::string none;
     if (index < 0 || index >= GetCount()) return none;
@@ -392,10 +389,6 @@ int TListBox::GetString(char* buffer, int index, int size) const {
     if (index < 0 || index >= GetCount()) return LB_ERR;
     if (!buffer || size <= 0) return 0;
     return int(CopyText(buffer, std::size_t(size), items_[std::size_t(index)].c_str()));
-}
-
-int TListBox::GetSelString(char* buffer, int size) const {
-    return GetString(buffer, selected_, size);
 }
 
 int TListBox::SetSelString(const char* prefix, int start) {
@@ -469,7 +462,7 @@ void TPaintedControl::Repaint() {
 }
 
 const mirelo::gdi::Surface& TPaintedControl::Render(COLORREF background) {
-    const RECT& r = Place();
+    const RECT r = Place();
     const int w = std::max(0, int(r.right - r.left)), h = std::max(0, int(r.bottom - r.top));
     if (surface_.width() != w || surface_.height() != h) surface_.resize(w, h);
     TSurfaceDC dc(surface_);

@@ -1,6 +1,6 @@
-// Dialog controls: each keeps its own state (text, check, list, selection, enabled, shown, place)
-// and shows it through its dialog's backend. What the user does arrives as facts (clicked,
-// edited, selected, scrolled), which change the state and notify the parent as WM_COMMAND
+// Dialog controls: each keeps its own state (text, check, list, selection; enabled, shown and
+// place in Attr) and shows it through its dialog's backend. What the user does arrives as facts
+// (clicked, edited, selected, scrolled), which change the state and notify the parent as WM_COMMAND
 // (MAKEWPARAM(id, code), the control), a scroll bar with its scroll code. What the program does
 // notifies no one.
 #pragma once
@@ -59,23 +59,20 @@ class TControl : public TWindow {
 
     // Makes the control in its dialog now; a dialog makes its controls when it is made.
     bool Create();
-    bool IsCreated() const { return created_; }
 
     void SetWindowText(const char* text) override;
-    const std::string& GetWindowText() const override { return text_; }
-    int GetWindowTextLength() const { return int(text_.size()); }
     RECT GetWindowRect() const override; // in screen coordinates
     bool MoveWindow(int x, int y, int w, int h, bool repaint = false) override;
     // Moves or sizes the control as the flags allow; insertAfter places it in the tab order
     // (HWND_TOP first, HWND_BOTTOM last, a control: just after it) unless SWP_NOZORDER.
     bool SetWindowPos(HWND insertAfter, int x, int y, int cx, int cy, UINT flags) override;
-    // The control's place on the dialog's client area, in pixels.
-    const RECT& Place() const { return place_; }
+    // The control's place on the dialog's client area, in pixels: Attr.X, Y, W and H.
+    RECT Place() const { return {Attr.X, Attr.Y, Attr.X + Attr.W, Attr.Y + Attr.H}; }
 
     void EnableWindow(bool enable);
-    bool IsWindowEnabled() const { return enabled_; }
+    bool IsWindowEnabled() const { return !(Attr.Style & WS_DISABLED); }
     void ShowWindow(int showCmd);
-    bool IsVisible() const { return visible_; }
+    bool IsVisible() const { return (Attr.Style & WS_VISIBLE) != 0; }
     // Visible and not wholly outside its dialog's client area: a control a shrunken dialog
     // cuts off is out of the user's reach until the dialog grows again.
     bool IsShowing() const { return showing_; }
@@ -96,21 +93,18 @@ class TControl : public TWindow {
   protected:
     void Changed(mirelo::owl::ControlChange what);
     void Notify(UINT code);
-    std::string text_;
 
   private:
     friend class TDialog;
     void Bind(const mirelo::owl::DialogItem& item, const RECT& place);
     void UpdateShowing();
+    void SetPlace(const RECT& place);
 
     int id_;
     const mirelo::owl::ControlKind kind_;
     bool fromTemplate_;
     bool created_ = false;
-    bool enabled_ = true;
-    bool visible_ = true;
     bool showing_ = true;
-    RECT place_{};
     std::string accessibleName_;
     std::string toolTip_;
 };
@@ -174,7 +168,6 @@ class TEdit : public TStatic {
 
     void SetWindowText(const char* text) override;
     void LimitText(UINT maxCharacters); // EM_LIMITTEXT, in characters; 0 removes the limit
-    UINT MaxCharacters() const { return maxCharacters_; }
     // Whether the text (UTF-8) is within the limit: the one rule every backend asks.
     bool Fits(std::string_view text) const;
     // EM_GETLINE: copies up to size - 1 bytes of the line, cut on a whole character; returns
@@ -211,11 +204,9 @@ class TListBox : public TControl {
     int GetSelIndex() const { return selected_; } // LB_ERR when none
     // Selects by program (no notification); LB_ERR for an index out of range (nothing selected).
     int SetSelIndex(int index);
-    int GetStringLen(int index) const;
     // Copies entry index into buffer (size bytes, terminator included); its length, or LB_ERR.
     int GetString(char* buffer, int index, int size) const;
     const std::string& String(int index) const;
-    int GetSelString(char* buffer, int size) const;
     // LB_SELECTSTRING: selects the first entry after start (-1: from the top, wrapping round)
     // that begins with prefix, ASCII letters matched without regard to case; its index or
     // LB_ERR, the selection unchanged then.

@@ -44,7 +44,7 @@ constexpr DWORD SBS_VERT = 0x0001;
 
 namespace mirelo::owl {
 
-// The window class of a control.
+// The window class of a control. A Custom control paints itself (TPaintedControl).
 enum class ControlKind { Button, Edit, Static, ListBox, ScrollBar, Custom };
 
 struct DialogItem {

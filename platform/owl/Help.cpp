@@ -13,7 +13,6 @@ namespace {
 
 struct HelpState {
     HelpViewer viewer;
-    std::vector<std::string> opened;
 };
 
 HelpState& state() {
@@ -49,10 +48,6 @@ void SetHelpViewer(HelpViewer viewer) {
     state().viewer = std::move(viewer);
 }
 
-const std::vector<std::string>& OpenedHelp() {
-    return state().opened;
-}
-
 } // namespace mirelo::owl
 
 BOOL WinHelp(HWND owner, const char* file, UINT command, DWORD) {
@@ -65,7 +60,5 @@ BOOL WinHelp(HWND owner, const char* file, UINT command, DWORD) {
     if (const auto* dialog = dynamic_cast<const TDialog*>(owner); dialog && dialog->Template())
         section = dialog->Template()->helpTopic;
     HelpState& s = state();
-    if (s.viewer) return s.viewer(path, section) ? TRUE : FALSE;
-    s.opened.push_back(section.empty() ? path : path + "#" + section);
-    return TRUE;
+    return !s.viewer || s.viewer(path, section) ? TRUE : FALSE;
 }

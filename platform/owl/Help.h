@@ -1,6 +1,6 @@
 // WinHelp: "mirelo.hlp" is the program's HTML manual, installed beside its sounds, opened with the
 // desktop's viewer (never through a shell), at the section of the dialog that asks, if any. The
-// Qt platform opens it; the null platform records what was asked.
+// Qt platform opens it; the null platform opens nothing.
 #pragma once
 
 #include "ResponseTable.h" // HWND
@@ -8,7 +8,6 @@
 
 #include <functional>
 #include <string>
-#include <vector>
 
 constexpr UINT HELP_CONTENTS = 0x0003;
 
@@ -23,7 +22,5 @@ std::string HelpFilePath(const char* file);
 // section: the anchor to open the page at, or empty.
 using HelpViewer = std::function<bool(const std::string& path, const std::string& section)>;
 void SetHelpViewer(HelpViewer viewer);
-// What the null platform was asked to open, oldest first: the path, and "#section" after it.
-const std::vector<std::string>& OpenedHelp();
 
 } // namespace mirelo::owl

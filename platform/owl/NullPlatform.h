@@ -26,7 +26,7 @@ class NullWindowBackend : public WindowBackend {
     NullWindowBackend(WindowCore& core, const NullMetrics& metrics, bool estimateFrame = false);
 
     FrameMargins initialFrame() const override;
-    void setTitle(const std::string& text) override { title = text, iconName = text; }
+    void setTitle(const std::string& text) override { title = text, iconName = text, ++titlesSet; }
     void setIcon(std::span<const IconImage> images) override;
     void setGeometry(const RECT& outer, SIZE) override { rect = outer, ++geometryRequests; }
     void setState(ShowState s, bool v) override { state = s, visible = v; }
@@ -58,6 +58,7 @@ class NullWindowBackend : public WindowBackend {
     NullMetrics metrics;
     bool estimateFrame = false;
     std::string title, iconName;
+    int titlesSet = 0;
     std::vector<IconImage> icon; // the last icon set
     int iconsSet = 0;
     RECT rect{}; // the last placement asked for

@@ -28,8 +28,6 @@ struct TMessage {
 
 namespace owl_detail {
 
-template <class T> T ToResult(LRESULT) = delete;
-
 template <class R> LRESULT FromResult(R r) {
     if constexpr (std::is_pointer_v<R>)
         return reinterpret_cast<LRESULT>(r);

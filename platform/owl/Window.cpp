@@ -7,10 +7,11 @@
 #include "platform/kernel/Verify.h"
 
 #include <algorithm>
+#include <string_view>
 
 using mirelo::owl::CurrentPlatform;
 
-TWindow::TWindow(TWindow* parent, const char* title) : parent_(parent), title_(title ? title : "") {
+TWindow::TWindow(TWindow* parent, const char* title) : text_(title ? title : ""), parent_(parent) {
     Attr.Style = WS_OVERLAPPEDWINDOW;
 }
 
@@ -24,7 +25,7 @@ bool TWindow::Create() {
     auto* platform = CurrentPlatform();
     if (!platform) return false;
     core_ = std::make_unique<mirelo::owl::WindowCore>(*this, *platform);
-    core_->setTitle(title_);
+    core_->setTitle(text_);
     SetupWindow();
     return true;
 }
@@ -100,8 +101,11 @@ LRESULT TWindow::DefaultProcessing(const TMessage& m) {
 }
 
 void TWindow::SetWindowText(const char* text) {
-    title_ = text ? text : "";
-    if (core_) core_->setTitle(title_);
+    const std::string_view title = text ? text : "";
+    // The clock sets its title at every paint; the desktop hears only of changes.
+    if (title == text_) return;
+    text_ = title;
+    if (core_) core_->setTitle(text_);
 }
 
 bool TWindow::MoveWindow(int x, int y, int w, int h, bool repaint) {
@@ -124,9 +128,6 @@ bool TWindow::IsIconic() const {
 }
 bool TWindow::IsZoomed() const {
     return core_ && core_->isZoomed();
-}
-bool TWindow::IsWindowVisible() const {
-    return core_ && core_->isVisible();
 }
 
 bool TWindow::SetWindowPos(HWND insertAfter, int x, int y, int cx, int cy, UINT flags) {

@@ -66,13 +66,12 @@ class TWindow {
 
     // USER
     virtual void SetWindowText(const char* text);
-    virtual const std::string& GetWindowText() const { return title_; }
+    const std::string& GetWindowText() const { return text_; }
     virtual bool MoveWindow(int x, int y, int w, int h, bool repaint = false);
     virtual RECT GetWindowRect() const;
     virtual RECT GetClientRect() const;
     bool IsIconic() const;
     bool IsZoomed() const;
-    bool IsWindowVisible() const;
     virtual bool SetWindowPos(HWND insertAfter, int x, int y, int cx, int cy, UINT flags);
     bool Show(int showCmd);
     bool SetTimer(UINT id, UINT milliseconds, void* callback = nullptr);
@@ -105,11 +104,12 @@ class TWindow {
     // Tries this class's table, then its base's.
     virtual bool Dispatch(const TMessage& msg, LRESULT& result);
 
+    std::string text_; // a frame's title, a control's text
+
   private:
     void PaintNow(bool erase);
 
     TWindow* parent_ = nullptr;
-    std::string title_;
     std::unique_ptr<mirelo::owl::WindowCore> core_;
     std::unique_ptr<TDC> paintDC_; // made at the first paint
     bool destroying_ = false;
@@ -123,7 +123,6 @@ class TFrameWindow : public TWindow {
 
     // Gives the frame a menu bar built from the named menu resource.
     void AssignMenu(const char* menuName);
-    const std::string& MenuName() const { return menuName_; }
     // The frame's own icon; a null resource means none, so the minimised window paints itself.
     void SetIcon(TApplication* module, const char* resourceId);
 

@@ -102,10 +102,6 @@ void WindowCore::clientChanged() {
 // ---- requests ----
 
 void WindowCore::setTitle(const std::string& text) {
-    // The clock sets its title at every paint; the desktop hears only of changes.
-    if (titleSet_ && text == title_) return;
-    titleSet_ = true;
-    title_ = text;
     backend_->setTitle(text);
 }
 
@@ -343,7 +339,8 @@ void WindowCore::deliver(UINT msg, WPARAM wParam, LPARAM lParam) {
 }
 
 void WindowCore::presentDamage() {
-    // A hidden window shows nothing, and what it still owes its surface waits.
+    // A hidden window shows nothing. Its damage is dropped, not kept: the window's next exposure
+    // shows the whole surface again.
     if (destroyed_ || !visible_) {
         surface_.clearDamage();
         return;

@@ -1,12 +1,13 @@
 // The life of a top-level window, once for every backend: its outer rectangle and the normal
 // rectangle kept in Attr, the client size from the outer size and the frame, WM_SIZE (first
 // show, size change, minimised 32 x 32, restore with a place set while minimised), the surface
-// erased at every size change, merged paint requests, the title and the icon.
+// erased at every size change, merged paint requests and the icon. The title is the window
+// object's own text; the core passes each change of it on.
 //
-// Requests (the USER calls of TWindow) change the model at once, as Windows does, and are
-// passed to the backend; facts from the backend (the desktop moved, sized, minimised or uncovered
-// the window) change the model only where it differs, so a backend's echo of a request is
-// nothing new.
+// Requests (the USER calls of TWindow) change the model at once, so that the caller reads back
+// what it asked for before the desktop has answered, and are passed to the backend; facts from the
+// backend (the desktop moved, sized, minimised or uncovered the window) change the model only where
+// it differs, so a backend's echo of a request is nothing new.
 #pragma once
 
 #include "WindowBackend.h"
@@ -97,8 +98,6 @@ class WindowCore {
     Platform& platform_;
     std::unique_ptr<WindowBackend> backend_;
     gdi::Surface surface_;
-    std::string title_;
-    bool titleSet_ = false;
     FrameMargins frame_;
     bool frameless_ = false;
     int menuHeight_ = 0;

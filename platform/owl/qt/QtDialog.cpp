@@ -1,30 +1,18 @@
+// The dialog's window: its place and frame, the keys the dialog manager takes, the modal loop.
+// The controls' widgets are in QtControls.cpp.
 #include "QtDialog.h"
 
-#include "QtSpin.h"
 #include "QtWindow.h"
 #include "X11Names.h"
 #include "platform/gdi/FontFace.h"
-#include "platform/kernel/Utf8.h"
 #include "platform/owl/Controls.h"
 #include "platform/owl/Platform.h"
 
 #include <QApplication>
-#include <QButtonGroup>
-#include <QCheckBox>
 #include <QCloseEvent>
 #include <QDialog>
-#include <QFontMetrics>
-#include <QGroupBox>
 #include <QKeyEvent>
-#include <QLabel>
 #include <QLineEdit>
-#include <QListWidget>
-#include <QPainter>
-#include <QPushButton>
-#include <QRadioButton>
-#include <QSignalBlocker>
-#include <QStyle>
-#include <QValidator>
 
 namespace mirelo::owl {
 
@@ -34,80 +22,6 @@ std::map<const TWindow*, QtDialog*>& openDialogs() {
     static std::map<const TWindow*, QtDialog*> open;
     return open;
 }
-
-QString Text(const std::string& s) {
-    return QString::fromUtf8(s.data(), qsizetype(s.size()));
-}
-
-// A label's text without the ampersands that mark mnemonics ("&&" is one ampersand).
-QString Plain(const std::string& s) {
-    std::string out;
-    for (std::size_t i = 0; i < s.size(); ++i) {
-        if (s[i] == '&' && i + 1 < s.size()) ++i;
-        out += s[i];
-    }
-    return Text(out);
-}
-
-QRect ToQRect(const RECT& r) {
-    return QRect(r.left, r.top, r.right - r.left, r.bottom - r.top);
-}
-
-// Refuses an edit that would take the text past the control's limit.
-class TextLimit : public QValidator {
-  public:
-    TextLimit(const TEdit& edit, QObject* parent) : QValidator(parent), edit_(edit) {}
-    State validate(QString& input, int&) const override {
-        if (input.contains(QChar('\n')) || input.contains(QChar('\r')) ||
-            input.contains(QChar('\t')))
-            input = QString::fromStdString(TEdit::OneLine(input.toStdString()));
-        const QByteArray utf8 = input.toUtf8();
-        return edit_.Fits(std::string_view(utf8.constData(), std::size_t(utf8.size()))) ? Acceptable
-                                                                                        : Invalid;
-    }
-
-  private:
-    const TEdit& edit_;
-};
-
-Qt::Alignment EditAlignment(DWORD style) {
-    if (style & ES_RIGHT) return Qt::AlignRight | Qt::AlignVCenter;
-    if (style & ES_CENTER) return Qt::AlignHCenter | Qt::AlignVCenter;
-    return Qt::AlignLeft | Qt::AlignVCenter;
-}
-
-Qt::Alignment StaticAlignment(DWORD style) {
-    switch (style & 0x3) {
-    case SS_RIGHT:
-        return Qt::AlignRight | Qt::AlignTop;
-    case SS_CENTER:
-        return Qt::AlignHCenter | Qt::AlignTop;
-    default:
-        return Qt::AlignLeft | Qt::AlignTop;
-    }
-}
-
-// Shows a painted control's pixels, asking for them afresh at every paint.
-class PaintedWidget : public QWidget {
-  public:
-    PaintedWidget(TPaintedControl& control, QWidget* parent) : QWidget(parent), control_(control) {
-        setAttribute(Qt::WA_OpaquePaintEvent);
-    }
-
-  protected:
-    void paintEvent(QPaintEvent*) override {
-        const QColor face = palette().color(backgroundRole());
-        const gdi::Surface& s =
-            control_.Render(RGB(BYTE(face.red()), BYTE(face.green()), BYTE(face.blue())));
-        if (s.width() == 0 || s.height() == 0 || s.isMono()) return;
-        const QImage image(reinterpret_cast<const uchar*>(s.data()), s.width(), s.height(),
-                           qsizetype(s.stride()) * 4, QImage::Format_RGB32);
-        QPainter(this).drawImage(0, 0, image);
-    }
-
-  private:
-    TPaintedControl& control_;
-};
 
 } // namespace
 
@@ -170,12 +84,12 @@ QtDialog::QtDialog(TDialog& dialog, int& modalDepth, FrameMargins frameGuess)
     if (TWindow* owner = dialog.GetParent())
         parent = WidgetOf(*owner) ? WidgetOf(*owner) : QtWindow::WidgetOf(*owner);
     widget_ = std::make_unique<Widget>(*this, parent);
-    widget_->setWindowTitle(Text(dialog.GetWindowText()));
+    widget_->setWindowTitle(QString::fromStdString(dialog.GetWindowText()));
     widget_->setWindowIcon(ToQIcon(ProgramIcon()));
     widget_->setModal(true);
     if (const DialogResource* t = dialog.Template()) {
         const LOGFONT lf = DialogFont(*t);
-        QFont font(Text(gdi::FontFace::Create(lf)->metrics().faceName));
+        QFont font(QString::fromStdString(gdi::FontFace::Create(lf)->metrics().faceName));
         font.setPixelSize(-lf.lfHeight);
         widget_->setFont(font);
     }
@@ -203,6 +117,10 @@ QWidget* QtDialog::WidgetOf(const TWindow& window) {
     return it == open.end() ? nullptr : it->second->widget_.get();
 }
 
+QWidget* QtDialog::window() const {
+    return widget_.get();
+}
+
 void QtDialog::report() {
     if (!widget_->isVisible()) return;
     const QRect outer = widget_->frameGeometry(), client = widget_->geometry();
@@ -212,263 +130,6 @@ void QtDialog::report() {
     frame_ = frame;
     dialog_.placed({outer.x(), outer.y(), outer.x() + outer.width(), outer.y() + outer.height()},
                    frame);
-}
-
-void QtDialog::addControl(TControl& control) {
-    QWidget* w = nullptr;
-    const DWORD style = control.Attr.Style;
-    TControl* c = &control;
-    switch (control.Kind()) {
-    case ControlKind::Button:
-        if (dynamic_cast<TGroupBox*>(c)) {
-            w = new QGroupBox(widget_.get());
-        } else if (auto* box = dynamic_cast<TCheckBox*>(c)) {
-            QAbstractButton* b = nullptr;
-            if (dynamic_cast<TRadioButton*>(c)) {
-                // Exclusive to Qt in name only, so that readers announce a radio button: the
-                // group is a non-exclusive one, and the control keeps its group's rule.
-                if (!radios_) {
-                    radios_ = new QButtonGroup(widget_.get());
-                    radios_->setExclusive(false);
-                }
-                b = new QRadioButton(widget_.get());
-                b->setAutoExclusive(true);
-                radios_->addButton(b);
-            } else {
-                b = new QCheckBox(widget_.get());
-                b->setAutoExclusive(false);
-            }
-            // A toggle from the mouse, the keyboard or a screen reader's action alike; the
-            // control then decides the state, which the widget shows.
-            QObject::connect(b, &QAbstractButton::toggled, b, [this, box, b] {
-                box->userClicked();
-                if (widgets_.count(box)) sync(*box, *b, ControlChange::Check);
-            });
-            w = b;
-        } else {
-            auto* b = new QPushButton(widget_.get());
-            b->setAutoDefault(false); // Enter goes to the dialog, which knows its default
-            b->setDefault((style & BS_TYPEMASK) == BS_DEFPUSHBUTTON);
-            QObject::connect(b, &QPushButton::clicked, b, [c] { c->userClicked(); });
-            w = b;
-        }
-        w->installEventFilter(widget_.get());
-        break;
-    case ControlKind::Edit: {
-        auto* edit = static_cast<TEdit*>(c);
-        auto* e = new QLineEdit(widget_.get());
-        e->setFrame(style & WS_BORDER);
-        e->setAlignment(EditAlignment(style));
-        e->setValidator(new TextLimit(*edit, e));
-        // Typed, pasted, or set through the accessibility interface by a voice or automation
-        // tool: a change the program did not make is the user's. What no validator checked
-        // (a reader's text) is kept to the limit the control keeps.
-        QObject::connect(e, &QLineEdit::textChanged, e, [this, edit, e](const QString& text) {
-            edit->userEdited(text.toStdString());
-            if (widgets_.count(edit)) sync(*edit, *e, ControlChange::Text);
-        });
-        w = e;
-        break;
-    }
-    case ControlKind::ListBox: {
-        auto* list = static_cast<TListBox*>(c);
-        auto* l = new QListWidget(widget_.get());
-        l->setUniformItemSizes(true);
-        l->setSelectionMode(QAbstractItemView::SingleSelection);
-        // A row chosen by the mouse, the keyboard or a reader's selection or toggle action: the
-        // one selected now that the control has not chosen. Then the widget shows the control's
-        // one choice, once the change in progress is over (a reader may clear the selection
-        // first, or deselect the row).
-        QObject::connect(l, &QListWidget::itemSelectionChanged, l, [this, list, l] {
-            for (const QModelIndex& index : l->selectionModel()->selectedIndexes())
-                if (index.row() != list->GetSelIndex()) {
-                    list->userSelected(index.row());
-                    break;
-                }
-            QMetaObject::invokeMethod(
-                l,
-                [this, list, l] {
-                    if (widgets_.count(list)) sync(*list, *l, ControlChange::Selection);
-                },
-                Qt::QueuedConnection);
-        });
-        QObject::connect(l, &QListWidget::itemDoubleClicked, l, [list, l](QListWidgetItem* item) {
-            list->userDoubleClicked(l->row(item));
-        });
-        w = l;
-        break;
-    }
-    case ControlKind::ScrollBar: {
-        auto* bar = static_cast<TScrollBar*>(c);
-        w = new QtSpin([bar](unsigned code) { bar->userScrolled(code); }, widget_.get());
-        break;
-    }
-    case ControlKind::Custom:
-        if (auto* painted = dynamic_cast<TPaintedControl*>(c)) {
-            w = new PaintedWidget(*painted, widget_.get());
-            break;
-        }
-        [[fallthrough]];
-    default: {
-        auto* label = new QLabel(widget_.get());
-        label->setTextFormat(Qt::PlainText);
-        label->setAlignment(StaticAlignment(style));
-        w = label;
-        break;
-    }
-    }
-    if (control.Kind() == ControlKind::ScrollBar || control.Kind() == ControlKind::Static ||
-        control.Kind() == ControlKind::Custom)
-        w->setFocusPolicy(Qt::NoFocus);
-    else
-        w->setFocusPolicy(style & WS_TABSTOP ? Qt::StrongFocus : Qt::ClickFocus);
-    widgets_[c] = w;
-    for (ControlChange what : {ControlChange::Place, ControlChange::Text, ControlChange::Check,
-                               ControlChange::Items, ControlChange::Selection,
-                               ControlChange::Enabled, ControlChange::Hint, ControlChange::Shown})
-        sync(control, *w, what);
-    // A group box lies under the controls it frames, whatever its place in the tab order.
-    if (dynamic_cast<TGroupBox*>(c)) w->lower();
-}
-
-SIZE QtDialog::labelExtent(const DialogItem& item) const {
-    if (item.text.empty()) return {0, 0};
-    // The widget the control will be, with the dialog's font: its own measure of its label.
-    auto measure = [this](QWidget&& w) {
-        w.setFont(widget_->font());
-        return w.sizeHint();
-    };
-    const QFontMetrics metrics(widget_->font());
-    const QString plain = Plain(item.text);
-    QSize need;
-    if (item.kind == ControlKind::Edit) {
-        // The text, the line edit's margins of two pixels a side and one above and below, and
-        // its frame.
-        const int frame = item.style & WS_BORDER
-                              ? widget_->style()->pixelMetric(QStyle::PM_DefaultFrameWidth)
-                              : 0;
-        need = QSize(metrics.horizontalAdvance(Text(item.text)) + 4 + 2 * frame,
-                     metrics.height() + 2 + 2 * frame);
-    } else if (item.kind == ControlKind::Static) {
-        if ((item.style & SS_BITMAP) == SS_BITMAP) return {0, 0};
-        QLabel label;
-        label.setTextFormat(Qt::PlainText);
-        label.setText(plain);
-        need = measure(std::move(label));
-    } else if (item.kind == ControlKind::Button) {
-        switch (item.style & BS_TYPEMASK) {
-        case BS_GROUPBOX:
-            // The title, with room at each end where the frame's line stops.
-            need = QSize(metrics.horizontalAdvance(plain) + 2 * metrics.averageCharWidth(), 0);
-            break;
-        case BS_CHECKBOX:
-        case BS_AUTOCHECKBOX: {
-            QCheckBox box;
-            box.setText(Text(item.text));
-            need = measure(std::move(box));
-            break;
-        }
-        case BS_RADIOBUTTON:
-        case BS_AUTORADIOBUTTON: {
-            QRadioButton radio;
-            radio.setText(Text(item.text));
-            need = measure(std::move(radio));
-            break;
-        }
-        default: {
-            // The text and the style's margins; a push button's size hint has a minimum width
-            // of its own that no template asks for.
-            const int margin = widget_->style()->pixelMetric(QStyle::PM_ButtonMargin);
-            need = QSize(metrics.horizontalAdvance(plain) + 2 * margin, metrics.height());
-            break;
-        }
-        }
-    }
-    return {need.width(), need.height()};
-}
-
-void QtDialog::removeControl(TControl& control) {
-    auto it = widgets_.find(&control);
-    if (it == widgets_.end()) return;
-    delete it->second.data();
-    widgets_.erase(it);
-}
-
-void QtDialog::controlChanged(TControl& control, ControlChange what) {
-    auto it = widgets_.find(&control);
-    if (it != widgets_.end() && it->second) sync(control, *it->second, what);
-}
-
-void QtDialog::sync(TControl& c, QWidget& w, ControlChange what) {
-    switch (what) {
-    case ControlChange::Place:
-        w.setGeometry(ToQRect(c.Place()));
-        break;
-    case ControlChange::Text:
-        if (auto* g = qobject_cast<QGroupBox*>(&w))
-            g->setTitle(Text(c.GetWindowText()));
-        else if (auto* b = qobject_cast<QAbstractButton*>(&w))
-            b->setText(Text(c.GetWindowText()));
-        else if (auto* e = qobject_cast<QLineEdit*>(&w)) {
-            const QString text = Text(c.GetWindowText());
-            const QSignalBlocker quiet(e);
-            if (e->text() != text) e->setText(text);
-        } else if (auto* l = qobject_cast<QLabel*>(&w))
-            // With a control to go to, the label's mnemonic moves the focus there.
-            l->setText(l->buddy() ? Text(c.GetWindowText()) : Plain(c.GetWindowText()));
-        break;
-    case ControlChange::Check:
-        if (auto* box = dynamic_cast<TCheckBox*>(&c))
-            if (auto* b = qobject_cast<QAbstractButton*>(&w)) {
-                const QSignalBlocker quiet(b);
-                b->setCheckable(true);
-                b->setChecked(box->GetCheck() == BF_CHECKED);
-            }
-        break;
-    case ControlChange::Items:
-        if (auto* list = dynamic_cast<TListBox*>(&c))
-            if (auto* l = qobject_cast<QListWidget*>(&w)) {
-                const QSignalBlocker quiet(l);
-                // Rows up to the first that changed stay; the rest are made again.
-                const int first = std::min(list->FirstChanged(), int(l->count()));
-                while (l->count() > first)
-                    delete l->takeItem(l->count() - 1);
-                QStringList rows;
-                for (int i = first; i < list->GetCount(); ++i)
-                    rows << Text(list->String(i));
-                l->addItems(rows);
-                list->Shown();
-            }
-        break;
-    case ControlChange::Selection:
-        if (auto* list = dynamic_cast<TListBox*>(&c))
-            if (auto* l = qobject_cast<QListWidget*>(&w)) {
-                const int row = list->GetSelIndex();
-                const QModelIndexList selected = l->selectionModel()->selectedIndexes();
-                if (l->currentRow() == row &&
-                    (row < 0 ? selected.isEmpty()
-                             : selected.size() == 1 && selected.front().row() == row))
-                    break;
-                const QSignalBlocker quiet(l);
-                l->setCurrentRow(row);
-                if (row < 0) l->clearSelection();
-            }
-        break;
-    case ControlChange::Enabled:
-        w.setEnabled(c.IsWindowEnabled());
-        break;
-    case ControlChange::Shown:
-        w.setVisible(c.IsShowing());
-        break;
-    case ControlChange::Paint:
-        w.update();
-        break;
-    case ControlChange::Hint:
-        w.setToolTip(Text(c.ToolTip()));
-        if (!c.AccessibleName().empty()) w.setAccessibleName(Text(c.AccessibleName()));
-        if (!c.ToolTip().empty()) w.setAccessibleDescription(Text(c.ToolTip()));
-        break;
-    }
 }
 
 void QtDialog::setFocus(TControl& control) {
@@ -481,24 +142,6 @@ void QtDialog::setGeometry(const RECT& outer, bool) {
     const int h = std::max(1, int(outer.bottom - outer.top) - frame_.top - frame_.bottom);
     widget_->setFixedSize(w, h);
     widget_->move(outer.left, outer.top);
-}
-
-void QtDialog::linkLabels() {
-    // A label names the control after it, so its mnemonic takes the keyboard there: the next
-    // control in tab order that accepts the focus.
-    const auto& controls = dialog_.Controls();
-    for (auto it = controls.begin(); it != controls.end(); ++it) {
-        auto* label = qobject_cast<QLabel*>(widgets_[*it].data());
-        if (!label || (*it)->GetWindowText().find('&') == std::string::npos) continue;
-        for (auto next = it + 1; next != controls.end(); ++next) {
-            QWidget* w = widgets_[*next];
-            if (w && w->focusPolicy() != Qt::NoFocus && !qobject_cast<QGroupBox*>(w)) {
-                label->setBuddy(w);
-                sync(**it, *label, ControlChange::Text);
-                break;
-            }
-        }
-    }
 }
 
 void QtDialog::runModal() {

@@ -4,7 +4,8 @@
 // template's font; one widget a control (QPushButton, QCheckBox, QRadioButton, QGroupBox, QLabel,
 // QLineEdit, QListWidget, and a two-arrow spin that never takes the focus) at the control's
 // pixel place; Enter and Escape and the close box handed to the dialog; the modal loop, in which
-// the clock keeps ticking; the user's acts reported as the controls' facts.
+// the clock keeps ticking; the user's acts reported as the controls' facts. The dialog's window
+// in QtDialog.cpp; the controls' widgets in QtControls.cpp.
 // Does not: lay widgets out (places are the template's), keep state of its own (the controls
 // hold it), run a dialog without a display.
 #pragma once
@@ -20,6 +21,8 @@
 class QButtonGroup;
 class QDialog;
 class QWidget;
+class TEdit;
+class TListBox;
 
 namespace mirelo::owl {
 
@@ -44,9 +47,17 @@ class QtDialog : public DialogBackend {
 
   private:
     class Widget;
+    // The dialog's window, the parent of the controls' widgets.
+    QWidget* window() const;
     void report();
     void linkLabels();
     void sync(TControl& control, QWidget& widget, ControlChange what);
+    // The widget a control is shown with, its user's acts reported to the control.
+    QWidget* makeWidget(TControl& control);
+    QWidget* makePushButton(TControl& control);
+    QWidget* makeCheckable(TControl& box, bool radio);
+    QWidget* makeEdit(TEdit& edit);
+    QWidget* makeList(TListBox& list);
 
     TDialog& dialog_;
     int& modalDepth_;

@@ -184,7 +184,6 @@ qreal QtWindow::scale() const {
 }
 
 void QtWindow::setTitle(const std::string& text) {
-    title_ = text;
     const QString title = QString::fromUtf8(text.c_str());
     // Qt's X11 layer keeps some 32 bytes of every title it is given (Qt 6.4), and the title
     // changes every minute: once the native window exists the names are written here alone,
@@ -251,7 +250,7 @@ void QtWindow::setState(ShowState state, bool visible) {
             frame_->show();
         break;
     }
-    if (!shown) SetX11Names(frame_->windowHandle(), title_);
+    if (!shown) SetX11Names(frame_->windowHandle(), core_.window().GetWindowText());
     if (!pendingIcon_.isNull()) frame_->setWindowIcon(std::exchange(pendingIcon_, QIcon()));
 }
 

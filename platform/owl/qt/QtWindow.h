@@ -124,7 +124,6 @@ class QtWindow final : public WindowBackend {
     WindowCore& core_;
     FrameMargins initialFrame_;
     bool destroyed_ = false;
-    std::string title_;
     std::unique_ptr<FrameWidget> frame_;
     ClientWindow* client_ = nullptr; // owned by its container inside frame_
     QWidget* container_ = nullptr;

@@ -115,77 +115,89 @@ void X11Selection::readEvents() {
             // An answer for an earlier owner repeats the time it was asked at; some owners say
             // no time at all.
             if (e->time != x_->ownerTime && e->time != XCB_CURRENT_TIME) continue;
+            const bool refused = e->property == XCB_ATOM_NONE;
             if (e->target == x_->targets) {
-                if (e->property == XCB_ATOM_NONE) continue;
-                auto r = own(xcb_get_property_reply(
-                    c,
-                    xcb_get_property(c, 1, x_->window, x_->targetsProperty, XCB_ATOM_ATOM, 0, 4096),
-                    nullptr));
-                if (!r || r->format != 32) continue;
-                const auto* atoms = static_cast<const xcb_atom_t*>(xcb_get_property_value(r.get()));
-                const int n = xcb_get_property_value_length(r.get()) / 4;
-                std::vector<xcb_get_atom_name_cookie_t> cookies;
-                for (int i = 0; i < n; ++i)
-                    cookies.push_back(xcb_get_atom_name(c, atoms[i]));
-                QStringList names;
-                for (auto cookie : cookies) {
-                    auto name = own(xcb_get_atom_name_reply(c, cookie, nullptr));
-                    if (!name) continue;
-                    const QString s =
-                        QString::fromLatin1(xcb_get_atom_name_name(name.get()),
-                                            xcb_get_atom_name_name_length(name.get()));
-                    if (!isMetaTarget(s) && !names.contains(s)) names.push_back(s);
-                }
-                targets_ = names;
+                if (!refused) readTargets();
             } else if (x_->fetch && e->target == x_->fetch->target) {
-                auto& f = *x_->fetch;
-                if (e->property == XCB_ATOM_NONE) {
-                    f.failed = true;
-                    continue;
-                }
-                auto r = own(xcb_get_property_reply(
-                    c,
-                    xcb_get_property(c, 1, x_->window, x_->dataProperty, XCB_GET_PROPERTY_TYPE_ANY,
-                                     0, std::uint32_t(f.maxBytes / 4 + 1)),
-                    nullptr));
-                if (!r || r->bytes_after > 0) {
-                    f.failed = true;
-                } else if (r->type == x_->incr) {
-                    // The owner sends pieces, each once we deleted the one before (done above).
-                    f.incremental = true;
-                    ++f.pieces;
-                    f.answerDue = WaitClock::now() + std::chrono::milliseconds(answerMs);
-                } else {
-                    f.data = QByteArray(static_cast<const char*>(xcb_get_property_value(r.get())),
-                                        xcb_get_property_value_length(r.get()));
-                    f.done = true;
-                }
+                readAnswer(refused);
             }
         } else if (type == XCB_PROPERTY_NOTIFY) {
             const auto* e = reinterpret_cast<xcb_property_notify_event_t*>(raw);
-            if (!x_->fetch || !x_->fetch->incremental || e->atom != x_->dataProperty ||
-                e->state != XCB_PROPERTY_NEW_VALUE)
-                continue;
-            auto& f = *x_->fetch;
-            const std::size_t room = f.maxBytes - std::size_t(f.data.size());
-            auto r = own(xcb_get_property_reply(c,
-                                                xcb_get_property(c, 1, x_->window, x_->dataProperty,
-                                                                 XCB_GET_PROPERTY_TYPE_ANY, 0,
-                                                                 std::uint32_t(room / 4 + 1)),
-                                                nullptr));
-            const int length = r ? xcb_get_property_value_length(r.get()) : 0;
-            if (!r || r->bytes_after > 0 || std::size_t(length) > room) {
-                f.failed = true;
-            } else if (length == 0) {
-                f.done = true; // an empty piece ends the answer
-            } else {
-                f.data.append(static_cast<const char*>(xcb_get_property_value(r.get())), length);
-                ++f.pieces;
-                f.answerDue = WaitClock::now() + std::chrono::milliseconds(answerMs);
-            }
+            if (x_->fetch && x_->fetch->incremental && e->atom == x_->dataProperty &&
+                e->state == XCB_PROPERTY_NEW_VALUE)
+                readPiece();
         }
     }
     if (xcb_connection_has_error(c)) notifier_->setEnabled(false);
+}
+
+void X11Selection::readTargets() {
+    xcb_connection_t* c = x_->c;
+    auto r = own(xcb_get_property_reply(
+        c, xcb_get_property(c, 1, x_->window, x_->targetsProperty, XCB_ATOM_ATOM, 0, 4096),
+        nullptr));
+    if (!r || r->format != 32) return;
+    const auto* atoms = static_cast<const xcb_atom_t*>(xcb_get_property_value(r.get()));
+    const int n = xcb_get_property_value_length(r.get()) / 4;
+    std::vector<xcb_get_atom_name_cookie_t> cookies;
+    for (int i = 0; i < n; ++i)
+        cookies.push_back(xcb_get_atom_name(c, atoms[i]));
+    QStringList names;
+    for (auto cookie : cookies) {
+        auto name = own(xcb_get_atom_name_reply(c, cookie, nullptr));
+        if (!name) continue;
+        const QString s = QString::fromLatin1(xcb_get_atom_name_name(name.get()),
+                                              xcb_get_atom_name_name_length(name.get()));
+        if (!isMetaTarget(s) && !names.contains(s)) names.push_back(s);
+    }
+    targets_ = names;
+}
+
+void X11Selection::readAnswer(bool refused) {
+    auto& f = *x_->fetch;
+    if (refused) {
+        f.failed = true;
+        return;
+    }
+    xcb_connection_t* c = x_->c;
+    auto r = own(xcb_get_property_reply(c,
+                                        xcb_get_property(c, 1, x_->window, x_->dataProperty,
+                                                         XCB_GET_PROPERTY_TYPE_ANY, 0,
+                                                         std::uint32_t(f.maxBytes / 4 + 1)),
+                                        nullptr));
+    if (!r || r->bytes_after > 0) {
+        f.failed = true;
+    } else if (r->type == x_->incr) {
+        // The owner sends pieces, each once the one before is gone: reading deletes it.
+        f.incremental = true;
+        ++f.pieces;
+        f.answerDue = WaitClock::now() + std::chrono::milliseconds(answerMs);
+    } else {
+        f.data = QByteArray(static_cast<const char*>(xcb_get_property_value(r.get())),
+                            xcb_get_property_value_length(r.get()));
+        f.done = true;
+    }
+}
+
+void X11Selection::readPiece() {
+    auto& f = *x_->fetch;
+    xcb_connection_t* c = x_->c;
+    const std::size_t room = f.maxBytes - std::size_t(f.data.size());
+    auto r = own(xcb_get_property_reply(c,
+                                        xcb_get_property(c, 1, x_->window, x_->dataProperty,
+                                                         XCB_GET_PROPERTY_TYPE_ANY, 0,
+                                                         std::uint32_t(room / 4 + 1)),
+                                        nullptr));
+    const int length = r ? xcb_get_property_value_length(r.get()) : 0;
+    if (!r || r->bytes_after > 0 || std::size_t(length) > room) {
+        f.failed = true;
+    } else if (length == 0) {
+        f.done = true; // an empty piece ends the answer
+    } else {
+        f.data.append(static_cast<const char*>(xcb_get_property_value(r.get())), length);
+        ++f.pieces;
+        f.answerDue = WaitClock::now() + std::chrono::milliseconds(answerMs);
+    }
 }
 
 std::optional<QByteArray> X11Selection::fetch(const QString& target, std::size_t maxBytes) {

@@ -47,6 +47,11 @@ class X11Selection {
     struct Connection;
     X11Selection(std::unique_ptr<Connection> connection, int& modalDepth);
     void readEvents();
+    // What the owner's answers hold: its targets, the data asked for (refused: it has none in
+    // that target), and the next piece of an INCR answer.
+    void readTargets();
+    void readAnswer(bool refused);
+    void readPiece();
     void askForTargets(std::uint32_t time);
 
     std::unique_ptr<Connection> x_;

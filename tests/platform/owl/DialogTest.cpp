@@ -8,8 +8,10 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -216,6 +218,37 @@ TEST_F(DialogTest, SetWindowPosPlacesAControlInTheTabOrder) {
         b.list->SetFocus();
         b.tabPressed(true);
         EXPECT_EQ(Focused(), "Other");
+    });
+}
+
+// A control's Attr is its state: what the calls change reads back there, and the other way round.
+TEST_F(DialogTest, AControlsAttrHoldsThePlaceAndStatesItsCallsSet) {
+    TTestBox box(nullptr);
+    Run(box, [](TTestBox& b) {
+        auto made = std::make_unique<TStatic>(&b, 40, "Made", 3, 4, 50, 10);
+        made->Create();
+        auto attr = [](const TControl* c) {
+            return std::array{c->Attr.X, c->Attr.Y, c->Attr.W, c->Attr.H};
+        };
+        for (TControl* c :
+             {static_cast<TControl*>(b.edit.get()), static_cast<TControl*>(made.get())}) {
+            c->MoveWindow(5, 6, 70, 20);
+            EXPECT_EQ(attr(c), (std::array{5, 6, 70, 20}));
+            c->SetWindowPos(nullptr, 8, 9, 0, 0, SWP_NOZORDER | SWP_NOSIZE);
+            EXPECT_EQ(c->Place(), (RECT{8, 9, 78, 29}));
+            EXPECT_EQ(attr(c), (std::array{8, 9, 70, 20}));
+            c->EnableWindow(false);
+            EXPECT_TRUE(c->Attr.Style & WS_DISABLED);
+            EXPECT_FALSE(c->IsWindowEnabled());
+            c->ShowWindow(SW_HIDE);
+            EXPECT_FALSE(c->Attr.Style & WS_VISIBLE);
+            EXPECT_FALSE(c->IsVisible());
+            EXPECT_FALSE(c->IsShowing());
+            c->EnableWindow(true);
+            c->ShowWindow(SW_SHOW);
+            EXPECT_TRUE(c->IsWindowEnabled() && c->IsVisible() && c->IsShowing());
+            EXPECT_FALSE(c->Attr.Style & WS_DISABLED);
+        }
     });
 }
 

@@ -201,6 +201,18 @@ TEST_F(WindowCoreTest, TitlesReachTheDesktopAsTheyAreEvenEmpty) {
     EXPECT_EQ(Backend().iconName, "Clock - 1:07 PM");
 }
 
+// The clock sets its title at every paint: the desktop hears of it only when it changes.
+TEST_F(WindowCoreTest, TheDesktopHearsOfATitleOnlyWhenItChanges) {
+    TLogWindow& w = Make(0, 0, 108, 128);
+    const int before = Backend().titlesSet;
+    w.SetWindowText("Clock - 1:07 PM");
+    w.SetWindowText("Clock - 1:07 PM");
+    EXPECT_EQ(Backend().titlesSet, before + 1);
+    w.SetWindowText("Clock - 1:08 PM");
+    EXPECT_EQ(Backend().titlesSet, before + 2);
+    EXPECT_EQ(w.GetWindowText(), "Clock - 1:08 PM");
+}
+
 TEST_F(WindowCoreTest, FactsFromTheDesktopUpdateTheNormalRectangle) {
     TLogWindow& w = Make(5000, 4000, 308, 232);
     w.Show(SW_SHOW);
