@@ -1,5 +1,5 @@
-// A time of day and a calendar date, laid out as the DOS get-time and get-date services filled
-// them. They travel through the whole system and are stored in every sound event.
+// A time of day and a calendar date, four bytes each and in a fixed field order, as every sound
+// event stores them. They travel through the whole system.
 #pragma once
 
 #include <cstddef>
