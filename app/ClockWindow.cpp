@@ -16,11 +16,8 @@
 // clang-format off
 DEFINE_RESPONSE_TABLE(TClockWindow, TFrameWindow)
     EV_MESSAGE(WM_TIMER, EvTimer),
-    EV_MESSAGE(WM_QUERYDRAGICON, EvQueryDragIcon),
     EV_MESSAGE(WM_SIZE, EvSize),
     EV_MESSAGE(WM_WININICHANGE, EvWinIniChange),
-    EV_MESSAGE(WM_PALETTECHANGED, EvPaletteChanged),
-    EV_MESSAGE(WM_QUERYNEWPALETTE, EvQueryNewPalette),
     EV_MESSAGE(WM_SETFOCUS, EvSetFocus),
     EV_MESSAGE(WM_RBUTTONDOWN, EvRButtonDown),
     EV_MESSAGE(WM_NCRBUTTONDOWN, EvNCRButtonDown),
@@ -127,7 +124,6 @@ TClockWindow::~TClockWindow() {
     secondPen.reset();
     eventTable.reset();
     timeFormat.reset();
-    dragIcon.reset();
     KillTimer(ClockTimerId);
     mirelo::owl::SetNotificationHandler(nullptr);
 }
@@ -194,12 +190,6 @@ void TClockWindow::SetupWindow() {
 bool TClockWindow::CanClose() {
     SaveOrAsk();
     return true;
-}
-
-HICON TClockWindow::EvQueryDragIcon() {
-    // Loaded once and kept: each load here makes a new icon object.
-    if (!dragIcon) dragIcon = std::make_unique<TIcon>(GetApplication()->GetInstance(), "dragicon");
-    return *dragIcon;
 }
 
 void TClockWindow::Paint(TDC& dc, bool erase, RECT& rect) {

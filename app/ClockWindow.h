@@ -67,11 +67,8 @@ class TClockWindow : public TFrameWindow {
     // hand, the digital seconds or the second chime run, else at the next minute.
     bool TickEverySecond() const;
     void ArmTick();
-    HICON EvQueryDragIcon();
     void EvSize(UINT sizeType, const SIZE& size);
     void EvWinIniChange(const char* section);
-    void EvPaletteChanged(HWND changer);
-    bool EvQueryNewPalette();
     void EvSetFocus(HWND lost);
 
     // Mouse and keyboard.
@@ -160,7 +157,6 @@ class TClockWindow : public TFrameWindow {
     std::int64_t previousTickMinute = -1; // local minutes since 1970 at the last tick; -1 before it
     int settingsOpen = 0;                 // settings dialogs open, which the tick reads as edited
     bool tickRests = false;               // the tick is asked for the next minute, not second
-    std::unique_ptr<TIcon> dragIcon;      // answered to WM_QUERYDRAGICON
 
   protected:
     void SetupWindow() override;

@@ -126,14 +126,6 @@ void TClockWindow::EvSetFocus(HWND) {
     RealizePictureColors();
 }
 
-bool TClockWindow::EvQueryNewPalette() {
-    return RealizePictureColors();
-}
-
-void TClockWindow::EvPaletteChanged(HWND changer) {
-    if (changer != GetHandle()) RealizePictureColors();
-}
-
 void TClockWindow::CmForcePalette() {
     palette = palette ? 0 : 1;
     RealizePictureColors();
