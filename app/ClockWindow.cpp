@@ -131,11 +131,8 @@ TClockWindow::~TClockWindow() {
 void TClockWindow::SetupWindow() {
     TFrameWindow::SetupWindow();
     clientDC = std::make_unique<TClientDC>(*this);
-    RECT client = GetClientRect();
+    const RECT client = GetClientRect();
     ResetFrame(client.right, client.bottom);
-    // Until a picture comes, Max keeps the client area as it is.
-    pictureWidth = std::int16_t(client.right);
-    pictureHeight = std::int16_t(client.bottom);
     icon = std::make_unique<TIcon>(GetApplication()->GetInstance(),
                                    digital ? "background2" : "background");
 

@@ -110,7 +110,7 @@ class TClockWindow : public TFrameWindow {
 
     // Run-time state: flags are 0 or 1, coordinates and sizes 16-bit pixels.
     DWORD rop = 0;
-    std::int16_t pictureWidth = 0, pictureHeight = 0;
+    std::int16_t pictureWidth = 0, pictureHeight = 0; // of the picture last loaded or pasted
     std::int16_t radius = 0;
     std::int16_t savedRadius = 0;
     std::int16_t maxBmp = 0;

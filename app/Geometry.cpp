@@ -105,16 +105,14 @@ void TClockWindow::UpdateFaceGeometry() {
 
 void TClockWindow::FitWindowToPicture() {
     if (maxBmp) return;
-    if (!pictureDib) {
-        // No picture yet: the picture's size is the client area the user sees now.
-        const RECT client = GetClientRect();
-        pictureWidth = std::int16_t(client.right);
-        pictureHeight = std::int16_t(client.bottom);
-    }
+    // No picture yet: the client area keeps the size the user sees now.
+    const RECT client = GetClientRect();
+    const int width = pictureDib ? pictureWidth : std::int16_t(client.right);
+    const int height = pictureDib ? pictureHeight : std::int16_t(client.bottom);
     const bool zoomed = IsZoomed();
     fitRect = GetWindowRect();
-    fitRect.right = fitRect.left + pictureWidth + (zoomed ? 0 : 2 * GetSystemMetrics(SM_CXFRAME));
-    fitRect.bottom = fitRect.top + pictureHeight +
+    fitRect.right = fitRect.left + width + (zoomed ? 0 : 2 * GetSystemMetrics(SM_CXFRAME));
+    fitRect.bottom = fitRect.top + height +
                      (noFrame ? 0 : GetSystemMetrics(SM_CYCAPTION) + GetSystemMetrics(SM_CYMENU)) +
                      (zoomed ? 0 : 2 * GetSystemMetrics(SM_CYFRAME));
     if (zoomed) SendMessage(WM_SYSCOMMAND, SC_RESTORE, 0);
