@@ -119,9 +119,6 @@ TClockWindow::~TClockWindow() {
     picturePalette.reset();
     backgroundBrush.reset();
     clientDC.reset();
-    hourPen.reset();
-    minutePen.reset();
-    secondPen.reset();
     eventTable.reset();
     timeFormat.reset();
     KillTimer(ClockTimerId);
@@ -143,10 +140,6 @@ void TClockWindow::SetupWindow() {
     mirelo::owl::SetNotificationHandler(
         [this](std::uint64_t tag, const std::string& key) { AlarmAnswered(tag, key); });
 
-    hourPen = std::make_unique<TPen>(visual.handColor, 1);
-    minutePen = std::make_unique<TPen>(visual.handColor, 1);
-    secondPen = std::make_unique<TPen>(RGB(0, 0, 0), 1);
-
     GetPrivateProfileString("Options", "FileTitle", "", fileTitle, sizeof fileTitle, SettingsFile);
     // The full path finds the picture whatever folder the clock starts in; without one that can
     // be read, the title is opened in that folder.
@@ -162,18 +155,14 @@ void TClockWindow::SetupWindow() {
         MoveWindow(saved->left, saved->top, saved->right - saved->left, saved->bottom - saved->top,
                    false);
 
-    centerX = std::int16_t(GetPrivateProfileInt("Options", "CenterX", -1, SettingsFile));
-    centerY = std::int16_t(GetPrivateProfileInt("Options", "CenterY", -1, SettingsFile));
-    extentX = std::int16_t(GetPrivateProfileInt("Options", "ExtentX", -1, SettingsFile));
-    extentY = std::int16_t(GetPrivateProfileInt("Options", "ExtentY", -1, SettingsFile));
-    radius = std::int16_t(GetPrivateProfileInt("Options", "Radius", -1, SettingsFile));
-    savedCenterX = centerX, savedCenterY = centerY;
-    savedExtentX = extentX, savedExtentY = extentY;
-    savedRadius = radius;
-    faceSet = (centerX > 0 && centerY > 0) ? 1 : 0;
+    face.SetNormal(GetPrivateProfileInt("Options", "CenterX", -1, SettingsFile),
+                   GetPrivateProfileInt("Options", "CenterY", -1, SettingsFile),
+                   GetPrivateProfileInt("Options", "ExtentX", -1, SettingsFile),
+                   GetPrivateProfileInt("Options", "ExtentY", -1, SettingsFile),
+                   GetPrivateProfileInt("Options", "Radius", -1, SettingsFile));
     // Without a saved centre there is nothing to keep floating: the digital box's automatic
     // layout sets `floating`, and kept, it would hold the unset centre (-1) and hide the clock.
-    if (!faceSet) floating = 0;
+    if (!face.faceSet) floating = 0;
 
     UpdateFaceGeometry();
 

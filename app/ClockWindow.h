@@ -1,6 +1,7 @@
 // The main window: owner of every piece of the clock's run-time state.
 #pragma once
 
+#include "app/FaceGeometry.h"
 #include "platform/gdi/GdiDefs.h"
 #include "platform/owl/Window.h"
 #include "sound/RingLog.h"
@@ -111,12 +112,8 @@ class TClockWindow : public TFrameWindow {
     // Run-time state: flags are 0 or 1, coordinates and sizes 16-bit pixels.
     DWORD rop = 0;
     std::int16_t pictureWidth = 0, pictureHeight = 0; // of the picture last loaded or pasted
-    std::int16_t radius = 0;
-    std::int16_t savedRadius = 0;
     std::int16_t maxBmp = 0;
     std::int16_t iconClock = 0;
-    std::int16_t faceSet = 0;
-    std::int16_t iconGeometry = 0;
     std::int16_t alwaysOnTop = 0;
     std::int16_t noFrame = 0;
     std::int16_t shiftDown = 0;
@@ -124,10 +121,7 @@ class TClockWindow : public TFrameWindow {
     std::int16_t digital = 0;
     std::int16_t palette = 0;
     std::int16_t paletteEntries = 0;
-    std::int16_t centerX = 0, centerY = 0;
-    std::int16_t savedCenterX = 0, savedCenterY = 0;
-    std::int16_t extentX = 0, extentY = 0;
-    std::int16_t savedExtentX = 0, savedExtentY = 0;
+    TFaceGeometry face; // centre, radius, extents, faceSet, faceRect, the saved copies
     TClockTime currentTime;
     TClockTime previousTime;
     TClockDate currentDate;
@@ -139,8 +133,6 @@ class TClockWindow : public TFrameWindow {
     std::unique_ptr<TDib> pictureDib;
     std::unique_ptr<TPalette> picturePalette;
     std::unique_ptr<TBrush> backgroundBrush;
-    std::unique_ptr<TPen> hourPen, minutePen;
-    std::unique_ptr<TPen> secondPen;
     RECT fitRect{};
     RECT lastClientRect{};
     char timeText[TSystem_time::TimeTextSize] = {}; // whole, whatever the locale's texts
@@ -148,7 +140,6 @@ class TClockWindow : public TFrameWindow {
     char fileTitle[FileTitleSize] = {};
     char filePath[PATH_MAX] = {}; // the picture file's whole path; emptied with fileTitle
     std::string soundFolder;      // where the sound list was left; empty until it has been anywhere
-    RECT faceRect{};
     std::int16_t tracking = 0;
     TVisualSettings visual;
     std::unique_ptr<TEventTable> eventTable;
@@ -168,7 +159,6 @@ class TClockWindow : public TFrameWindow {
     bool LoadPictureFile(const char* name, SIZE drawingSize);
     // The client area the saved placement will give, or the present one without a placement.
     SIZE RestoredClientSize();
-    void RestoreSavedGeometry();
     void ReadOptions();
     void RestoreSoundFolder();
     void SaveOrAsk();

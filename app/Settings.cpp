@@ -63,19 +63,19 @@ bool TClockWindow::SaveSettings() {
     for (const auto& f : kOptionFlags)
         WriteInt("Options", f.key, this->*f.field);
 
-    if (!faceSet) centerX = centerY = -1;
+    if (!face.faceSet) face.centerX = face.centerY = -1;
     if (iconic) {
-        WriteInt("Options", "CenterX", savedCenterX);
-        WriteInt("Options", "CenterY", savedCenterY);
-        WriteInt("Options", "ExtentX", savedExtentX);
-        WriteInt("Options", "ExtentY", savedExtentY);
-        WriteInt("Options", "Radius", savedRadius);
+        WriteInt("Options", "CenterX", face.savedCenterX);
+        WriteInt("Options", "CenterY", face.savedCenterY);
+        WriteInt("Options", "ExtentX", face.savedExtentX);
+        WriteInt("Options", "ExtentY", face.savedExtentY);
+        WriteInt("Options", "Radius", face.savedRadius);
     } else {
-        WriteInt("Options", "CenterX", centerX);
-        WriteInt("Options", "CenterY", centerY);
-        WriteInt("Options", "ExtentX", extentX);
-        WriteInt("Options", "ExtentY", extentY);
-        WriteInt("Options", "Radius", radius);
+        WriteInt("Options", "CenterX", face.centerX);
+        WriteInt("Options", "CenterY", face.centerY);
+        WriteInt("Options", "ExtentX", face.extentX);
+        WriteInt("Options", "ExtentY", face.extentY);
+        WriteInt("Options", "Radius", face.radius);
     }
     WritePrivateProfileString("Options", "FileTitle", fileTitle, SettingsFile);
     // A path the file cannot hold goes, so that the next start loads no other picture.

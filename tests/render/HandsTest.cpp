@@ -19,7 +19,8 @@ class HandsTest : public RenderFixture {
         return w;
     }
     static void Place(TClockWindow& w, int x, int y, int radius) {
-        w.centerX = std::int16_t(x), w.centerY = std::int16_t(y), w.radius = std::int16_t(radius);
+        w.face.centerX = std::int16_t(x), w.face.centerY = std::int16_t(y),
+        w.face.radius = std::int16_t(radius);
     }
 };
 
@@ -116,7 +117,7 @@ TEST_F(HandsTest, DrawingPutsBackWhatTheDCHad) {
     TClockWindow& w = StartWithColours();
     Place(w, 50, 50, 70);
     w.digital = 0;
-    w.faceRect = {0, 0, 100, 100};
+    w.face.faceRect = {0, 0, 100, 100};
     const TBrush brush(RGB(9, 9, 9));
     const TPen pen(RGB(8, 8, 8));
     const struct {
