@@ -4,9 +4,9 @@
 #include "app/FaceGeometry.h"
 #include "platform/gdi/GdiDefs.h"
 #include "platform/owl/Window.h"
-#include "sound/RingLog.h"
 #include "sound/RingingAlarms.h"
 #include "sound/SoundEvent.h"
+#include "sound/Tick.h"
 #include "timefmt/ClockTime.h"
 #include "timefmt/SystemTime.h"
 #include "timefmt/Title.h"
@@ -143,11 +143,9 @@ class TClockWindow : public TFrameWindow {
     std::int16_t tracking = 0;
     TVisualSettings visual;
     std::unique_ptr<TEventTable> eventTable;
-    TRingLog ringLog;                     // alarms rung in this run
-    TRingingAlarms ringingAlarms;         // those whose notifications may still be answered
-    std::int64_t previousTickMinute = -1; // local minutes since 1970 at the last tick; -1 before it
-    int settingsOpen = 0;                 // settings dialogs open, which the tick reads as edited
-    bool tickRests = false;               // the tick is asked for the next minute, not second
+    TTick tick;                   // which chimes and alarms are due, and when the next tick is
+    TRingingAlarms ringingAlarms; // alarms whose notifications may still be answered
+    int settingsOpen = 0;         // settings dialogs open, which the tick reads as edited
 
   protected:
     void SetupWindow() override;

@@ -1,17 +1,10 @@
-#include "app/ClockWindow.h"
-
-#include "platform/audio/SndPlaySound.h"
-#include "platform/kernel/Clock.h"
-#include "platform/owl/ClientDC.h"
-#include "timefmt/SystemTime.h"
+#include "sound/Tick.h"
 
 #include <algorithm>
 #include <optional>
 
 namespace {
 
-constexpr UINT kAlarmFlags = SND_SYNC | SND_NODEFAULT;
-constexpr UINT kChimeFlags = SND_ASYNC | SND_NODEFAULT;
 constexpr std::int64_t kMinutesADay = 24 * 60;
 // Alarms of minutes the clock skipped ring when it comes back, but not those of a longer
 // absence: an alarm from the day before is of no use any more.
@@ -48,33 +41,16 @@ std::optional<std::int64_t> LocalMinute(TClockDate date, TClockTime time) {
 
 } // namespace
 
-void TClockWindow::EvTimer(UINT) {
-    bool alarmFired = false;
-    bool soundStarted = false;
-    GetClockTime(currentTime);
-    GetClockDate(currentDate);
-    // At midnight the two readings may straddle the change of day; the second pair does not.
-    TClockTime again;
-    GetClockTime(again);
-    if (again.hour != currentTime.hour || again.minute != currentTime.minute) {
-        currentTime = again;
-        GetClockDate(currentDate);
-    }
-
-    if (digital) {
-        if (!tracking && visual.showSec == 1 && !IsIconic()) InvalidateRect(nullptr, false);
-    } else if (!tracking && visual.showSec == 1) {
-        DrawSecondHand(*clientDC, previousTime);
-        DrawSecondHand(*clientDC, currentTime);
-    }
-
-    const bool newMinute = previousTime.minute != currentTime.minute;
-    const std::int64_t now = LocalMinute(currentDate, currentTime).value_or(0);
+TTick::TDue TTick::Decide(const TEventTable& table, TClockTime previous, TClockTime current,
+                          TClockDate date) {
+    TDue due;
+    const bool newMinute = previous.minute != current.minute;
+    const std::int64_t now = LocalMinute(date, current).value_or(0);
     // The first tick continues from the time the window was set up with, on today's date (or
     // yesterday's, when that time is later than now).
-    std::int64_t before = previousTickMinute;
+    std::int64_t before = previousMinute_;
     if (before < 0) {
-        before = LocalMinute(currentDate, previousTime).value_or(now);
+        before = LocalMinute(date, previous).value_or(now);
         if (before > now) before -= kMinutesADay;
     }
 
@@ -84,69 +60,57 @@ void TClockWindow::EvTimer(UINT) {
     std::int64_t from = before;
     if (now < before) from = newMinute ? now - 1 : now;
     from = std::max(from, now - kLongestCatchUp);
-    TEventTable& table = *eventTable;
     const int end = EndOfAlarms(table);
     for (int row = FirstAlarmRow; row < end && now > from; ++row) {
         const TSoundEvent& e = table[row];
-        const std::optional<std::int64_t> due = LocalMinute(e.date, e.time);
-        if (!e.enable || !due || *due <= from || *due > now || ringLog.Contains(row, e)) continue;
-        sndPlaySound(e.wavFile.c_str(), kAlarmFlags);
-        char at[TSystem_time::TimeTextSize];
-        timeFormat->FormatTime(e.time, at, TSystem_time::TimeHoursMinutes);
-        NotifyAlarm(e, (*due < now ? std::string("missed at ") : "") + at, *due < now);
-        ringLog.Add(row, e);
-        alarmFired = soundStarted = true;
+        const std::optional<std::int64_t> at = LocalMinute(e.date, e.time);
+        if (!e.enable || !at || *at <= from || *at > now || ringLog_.Contains(row, e)) continue;
+        due.alarms[std::size_t(due.alarmCount++)] = {row, *at < now};
+        ringLog_.Add(row, e);
     }
+    const bool alarmFired = due.alarmCount > 0;
 
     // Chimes: only for the minute that began now, never for skipped ones.
     if (newMinute) {
-        if (previousTime.hour != currentTime.hour && !alarmFired) {
-            if (table[HourChimeRow].enable) {
-                sndPlaySound(table[HourChimeRow].wavFile.c_str(), kChimeFlags);
-                soundStarted = true;
-            }
+        if (previous.hour != current.hour && !alarmFired) {
+            if (table[HourChimeRow].enable) due.chimeRow = HourChimeRow;
         } else if (!alarmFired && table[MinuteChimeRow].enable) {
-            sndPlaySound(table[MinuteChimeRow].wavFile.c_str(), kChimeFlags);
-            soundStarted = true;
+            due.chimeRow = MinuteChimeRow;
         }
     }
     // Redraw whenever the face or title would show another time or date than they do, also when
     // the clock was set by whole hours and the minute's number stayed the same.
-    const bool shownChanged = newMinute || previousTime.hour != currentTime.hour ||
-                              now / kMinutesADay != before / kMinutesADay;
-    if (shownChanged && !tracking) InvalidateRect(nullptr, IsIconic() && iconClock);
+    due.shownChanged =
+        newMinute || previous.hour != current.hour || now / kMinutesADay != before / kMinutesADay;
 
-    if (table[SecondChimeRow].enable && !soundStarted)
-        sndPlaySound(table[SecondChimeRow].wavFile.c_str(), kChimeFlags);
+    const bool soundStarted = alarmFired || due.chimeRow >= 0;
+    due.secondChime = table[SecondChimeRow].enable && !soundStarted;
 
-    previousTime = currentTime;
-    previousTickMinute = now;
-    ArmTick();
+    previousMinute_ = now;
+    return due;
 }
 
-bool TClockWindow::TickEverySecond() const {
+bool TTick::EverySecond(const TNeeds& needs) {
     // A settings dialog edits what the tick reads while it is open.
-    if (settingsOpen > 0) return true;
-    if ((*eventTable)[SecondChimeRow].enable) return true;
-    if (visual.showSec != 1) return false;
+    if (needs.settingsOpen) return true;
+    if (needs.secondChime) return true;
+    if (needs.showSec != 1) return false;
     // Minimised, only the icon clock's second hand moves; digital shows no seconds there.
-    if (IsIconic()) return iconClock && !digital;
+    if (needs.minimized) return needs.iconClock && !needs.digital;
     return true;
 }
 
-void TClockWindow::ArmTick() {
-    if (!eventTable || !clientDC) return; // not set up, or being destroyed
-    const mirelo::kernel::LocalClock now = mirelo::kernel::ReadLocalClock();
+long long TTick::NextTickAt(const mirelo::kernel::LocalClock& now, TClockTime shown,
+                            bool everySecond) {
     // Between two minutes nothing else changes, unless a minute began that no tick has seen.
-    const bool minuteSeen = now.minute == previousTime.minute && now.hour == previousTime.hour;
-    const bool everySecond = TickEverySecond();
+    const bool minuteSeen = now.minute == shown.minute && now.hour == shown.hour;
     long long due = now.epochSecond - now.second + 60;
     // Coming from the minute's rest the time on hand may be that old: a tick at once puts the
     // seconds right before the next second does.
     if (everySecond)
-        due = tickRests ? now.epochSecond : now.epochSecond + 1;
+        due = rests_ ? now.epochSecond : now.epochSecond + 1;
     else if (!minuteSeen)
         due = now.epochSecond + 1;
-    tickRests = !everySecond;
-    SetTimerAt(ClockTimerId, due);
+    rests_ = !everySecond;
+    return due;
 }
