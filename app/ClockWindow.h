@@ -14,6 +14,7 @@
 
 #include <climits>
 #include <cstdint>
+#include <limits>
 #include <memory>
 #include <string>
 
@@ -30,6 +31,8 @@ class TDC;
 constexpr const char* SettingsFile = "mirelo.ini";
 constexpr UINT ClockTimerId = 2;
 constexpr int FileTitleSize = 50; // 49 bytes of text and the terminator
+// The picture's size lives in 16-bit fields: a larger one would come out negative.
+constexpr int LargestPictureSide = std::numeric_limits<std::int16_t>::max();
 
 class TClockWindow : public TFrameWindow {
   public:
