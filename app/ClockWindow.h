@@ -25,7 +25,6 @@ class TClientDC;
 class TDib;
 class TPalette;
 class TBrush;
-class TPen;
 class TDC;
 
 constexpr const char* SettingsFile = "mirelo.ini";
