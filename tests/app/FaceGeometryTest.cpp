@@ -40,65 +40,32 @@ TEST(FaceGeometry, LayoutRulesForAClientArea) {
         std::int16_t floatingAfter;
         bool confine;
     };
+    // Each case: what, the geometry before, the client area and state, `floating` before; the
+    // geometry after, `floating` after, whether the cursor is to be held.
+    // clang-format off
     const Case cases[] = {
-        {"automatic analog", {}, {300, 200}, 0, {150, 100, 100, 134, 38}, 0, false},
+        {"automatic analog",
+         {}, {300, 200}, 0, {150, 100, 100, 134, 38}, 0, false},
         {"automatic digital floats",
-         {},
-         {200, 100, false, true},
-         0,
-         {100, 50, 50, 89, 19},
-         1,
-         false},
+         {}, {200, 100, false, true}, 0, {100, 50, 50, 89, 19}, 1, false},
         {"placed: the size follows the nearest edge",
-         Placed(60, 100, 10, 5, 5),
-         {300, 200},
-         0,
-         {60, 100, 60, 60, 100},
-         0,
-         false},
+         Placed(60, 100, 10, 5, 5), {300, 200}, 0, {60, 100, 60, 60, 100}, 0, false},
         {"placed right of the middle: measured from the far edge",
-         Placed(250, 150, 10, 5, 5),
-         {300, 200},
-         0,
-         {250, 150, 50, 50, 50},
-         0,
-         false},
+         Placed(250, 150, 10, 5, 5), {300, 200}, 0, {250, 150, 50, 50, 50}, 0, false},
         {"floating and fitting: kept",
-         Placed(60, 100, 40, 5, 5),
-         {300, 200},
-         1,
-         {60, 100, 40, 5, 5},
-         1,
-         false},
+         Placed(60, 100, 40, 5, 5), {300, 200}, 1, {60, 100, 40, 5, 5}, 1, false},
         {"floating, no longer fitting: shrunk, floating ends",
-         Placed(30, 100, 40, 5, 5),
-         {300, 200},
-         1,
-         {30, 100, 30, 30, 100},
-         0,
-         false},
+         Placed(30, 100, 40, 5, 5), {300, 200}, 1, {30, 100, 30, 30, 100}, 0, false},
         {"a digital box overflows by either extent",
-         Placed(100, 20, 10, 50, 30),
-         {300, 200, false, true},
-         1,
-         {100, 20, 20, 100, 20},
-         0,
-         false},
+         Placed(100, 20, 10, 50, 30), {300, 200, false, true}, 1, {100, 20, 20, 100, 20}, 0, false},
         {"Shift drag past the edge: kept, the cursor held",
-         Placed(20, 100, 50, 5, 5),
-         {300, 200, false, false, true, true},
-         1,
-         {20, 100, 50, 5, 5},
-         1,
+         Placed(20, 100, 50, 5, 5), {300, 200, false, false, true, true}, 1, {20, 100, 50, 5, 5}, 1,
          true},
         {"Shift without a drag shrinks as floating does",
-         Placed(20, 100, 50, 5, 5),
-         {300, 200, false, false, true, false},
-         1,
-         {20, 100, 20, 20, 100},
-         0,
-         false},
+         Placed(20, 100, 50, 5, 5), {300, 200, false, false, true, false}, 1,
+         {20, 100, 20, 20, 100}, 0, false},
     };
+    // clang-format on
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         TFaceGeometry g = c.before;
@@ -165,39 +132,23 @@ TEST(FaceGeometry, AResizeKeepsThePlaceInProportion) {
         bool digital;
         Shape after;
     };
+    // Each case: what, the geometry before, the client area before and after, digital; the
+    // geometry after.
+    // clang-format off
     const Case cases[] = {
         // 89 / 200 in single precision is a little below 0.445: 177, not 178.
         {"digital box",
-         Placed(100, 65, 65, 89, 25),
-         {200, 130},
-         {400, 260},
-         true,
-         {200, 130, 65, 177, 50}},
+         Placed(100, 65, 65, 89, 25), {200, 130}, {400, 260}, true, {200, 130, 65, 177, 50}},
         {"placed analog face; the radius stays",
-         Placed(100, 50, 40, 10, 10),
-         {200, 100},
-         {300, 300},
-         false,
-         {150, 150, 40, 15, 30}},
+         Placed(100, 50, 40, 10, 10), {200, 100}, {300, 300}, false, {150, 150, 40, 15, 30}},
         {"automatic analog face: left to the layout",
-         {},
-         {200, 100},
-         {300, 300},
-         false,
-         {0, 0, 0, 0, 0}},
+         {}, {200, 100}, {300, 300}, false, {0, 0, 0, 0, 0}},
         {"no width before: that dimension stays",
-         Placed(100, 50, 40, 10, 10),
-         {0, 100},
-         {300, 300},
-         false,
-         {100, 150, 40, 10, 30}},
+         Placed(100, 50, 40, 10, 10), {0, 100}, {300, 300}, false, {100, 150, 40, 10, 30}},
         {"far off, held at the edge of 16 bits",
-         Placed(30000, 100, 40, 10, 10),
-         {492, 300},
-         {784, 504},
-         false,
-         {32767, 168, 40, 15, 16}},
+         Placed(30000, 100, 40, 10, 10), {492, 300}, {784, 504}, false, {32767, 168, 40, 15, 16}},
     };
+    // clang-format on
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         TFaceGeometry g = c.before;

@@ -72,16 +72,10 @@ TEST(TickDecisions, TheFirstTickCountsFromTheTimeTheWindowStartedWith) {
     } cases[] = {
         {"the minute begins", At(7, 29, 59), At(7, 30), {{3, false}}},
         {"started in the minute: not new", At(7, 30), At(7, 30, 1), {}},
-        {"skipped minutes ring as missed, the current one not",
-         At(7, 0),
-         At(7, 45),
-         {{3, true}, {4, false}}},
+        {"skipped ones missed, the current not", At(7, 0), At(7, 45), {{3, true}, {4, false}}},
         {"all of them skipped", At(7, 0), At(7, 46), {{3, true}, {4, true}}},
         {"from yesterday, twelve hours back", At(19, 29), At(7, 30), {{3, false}, {6, true}}},
-        {"from yesterday, the alarm twelve hours back is too old",
-         At(19, 30),
-         At(7, 31),
-         {{3, true}}},
+        {"from yesterday, twelve hours is too old", At(19, 30), At(7, 31), {{3, true}}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
