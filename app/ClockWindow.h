@@ -4,9 +4,9 @@
 #include "app/FaceGeometry.h"
 #include "platform/gdi/GdiDefs.h"
 #include "platform/owl/Window.h"
+#include "sound/ClockTick.h"
 #include "sound/RingingAlarms.h"
 #include "sound/SoundEvent.h"
-#include "sound/Tick.h"
 #include "timefmt/ClockTime.h"
 #include "timefmt/SystemTime.h"
 #include "timefmt/Title.h"
@@ -145,7 +145,7 @@ class TClockWindow : public TFrameWindow {
     std::int16_t tracking = 0;
     TVisualSettings visual;
     std::unique_ptr<TEventTable> eventTable;
-    TTick tick;                   // which chimes and alarms are due, and when the next tick is
+    TClockTick tick;              // which chimes and alarms are due, and when the next tick is
     TRingingAlarms ringingAlarms; // alarms whose notifications may still be answered
     int settingsOpen = 0;         // settings dialogs open, which the tick reads as edited
 

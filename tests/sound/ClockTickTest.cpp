@@ -1,6 +1,6 @@
 // The tick's decisions on their own: which alarms a tick rings and whether each was missed, the
 // limit of the catch-up, the clock set back, and when the next tick is asked for.
-#include "sound/Tick.h"
+#include "sound/ClockTick.h"
 
 #include <gtest/gtest.h>
 
@@ -45,10 +45,10 @@ TEventTable TableOf(std::initializer_list<AlarmRow> alarms) {
     return t;
 }
 
-std::vector<Rung> Ring(TTick& tick, const TEventTable& table, TClockTime previous,
+std::vector<Rung> Ring(TClockTick& tick, const TEventTable& table, TClockTime previous,
                        TClockTime current, TClockDate date) {
     std::vector<Rung> rung;
-    for (const TTick::TAlarmDue& a : tick.Decide(table, previous, current, date).Alarms())
+    for (const TClockTick::TAlarmDue& a : tick.Decide(table, previous, current, date).Alarms())
         rung.push_back({a.row, a.missed});
     return rung;
 }
@@ -79,14 +79,14 @@ TEST(TickDecisions, TheFirstTickCountsFromTheTimeTheWindowStartedWith) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        TTick tick;
+        TClockTick tick;
         EXPECT_EQ(Ring(tick, table, c.previous, c.current, kToday), c.rung);
     }
 }
 
 TEST(TickDecisions, AClockSetBackRingsOnlyANewMinuteAndNoAlarmTwice) {
     const TEventTable table = TableOf({{"Wake", kToday, 7, 30}, {"Early", kToday, 6, 30}});
-    TTick tick;
+    TClockTick tick;
     EXPECT_EQ(Ring(tick, table, At(7, 59, 59), At(8, 0), kToday), (std::vector<Rung>{}));
     // Back to a minute with another number: that minute's alarm rings.
     EXPECT_EQ(Ring(tick, table, At(8, 0), At(7, 30), kToday), (std::vector<Rung>{{3, false}}));
@@ -113,10 +113,10 @@ TEST(TickDecisions, AlarmsSilenceTheChimesAndAnyStartedSoundTheSecondChime) {
         {"an hour with its alarm", At(7, 59, 59), At(8, 0), -1, false, 1},
         {"an hour", At(8, 59, 59), At(9, 0), HourChimeRow, false, 0},
     };
-    TTick tick;
+    TClockTick tick;
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        const TTick::TDue due = tick.Decide(table, c.previous, c.current, kToday);
+        const TClockTick::TDue due = tick.Decide(table, c.previous, c.current, kToday);
         EXPECT_EQ(due.chimeRow, c.chimeRow);
         EXPECT_EQ(due.secondChime, c.secondChime);
         EXPECT_EQ(due.alarmCount, c.alarms);
@@ -126,7 +126,7 @@ TEST(TickDecisions, AlarmsSilenceTheChimesAndAnyStartedSoundTheSecondChime) {
 TEST(TickDecisions, TheNextTickComesEachSecondOrAtTheNextMinute) {
     mirelo::kernel::LocalClock now;
     now.hour = 13, now.minute = 7, now.second = 20, now.epochSecond = 1'000'020;
-    TTick tick;
+    TClockTick tick;
     EXPECT_EQ(tick.NextTickAt(now, At(13, 7), false), 1'000'060);
     // Back from the minute's rest the time on hand may be old: at once, then each second.
     EXPECT_EQ(tick.NextTickAt(now, At(13, 7), true), 1'000'020);

@@ -12,7 +12,7 @@
 #include <cstdint>
 #include <span>
 
-class TTick {
+class TClockTick {
   public:
     struct TAlarmDue {
         int row = 0;
