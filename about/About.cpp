@@ -10,12 +10,6 @@ constexpr int IdOk = 604;
 
 } // namespace
 
-// clang-format off
-DEFINE_RESPONSE_TABLE(TBitmapCtrl, TPaintedControl)
-    EV_MESSAGE(WM_PALETTECHANGED, EvPaletteChanged),
-END_RESPONSE_TABLE;
-// clang-format on
-
 TBitmapCtrl::TBitmapCtrl(TWindow* parent, int resourceId) : TPaintedControl(parent, resourceId) {}
 
 TBitmapCtrl::~TBitmapCtrl() = default;
@@ -37,11 +31,6 @@ void TBitmapCtrl::PaintControl(TDC& dc) {
     UpdateColors(dc);
     SetDIBitsToDevice(dc, 0, 0, w, h, 0, 0, 0, UINT(h), dib_->Image(), DIB_RGB_COLORS);
     dc.RestorePalette();
-}
-
-void TBitmapCtrl::EvPaletteChanged(HWND changer) {
-    // Our own realisation changed nothing another window needs to answer.
-    if (changer != this) Repaint();
 }
 
 // clang-format off

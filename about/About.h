@@ -20,15 +20,11 @@ class TBitmapCtrl : public TPaintedControl {
     void SetupWindow() override;
     const TDib* Picture() const { return dib_.get(); }
 
-    void EvPaletteChanged(HWND changer);
-
   protected:
     void PaintControl(TDC& dc) override;
 
   private:
     std::unique_ptr<TDib> dib_;
-
-    DECLARE_RESPONSE_TABLE(TBitmapCtrl);
 };
 
 class TAbout : public TDialog {

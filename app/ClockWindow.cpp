@@ -15,11 +15,8 @@
 // clang-format off
 DEFINE_RESPONSE_TABLE(TClockWindow, TFrameWindow)
     EV_MESSAGE(WM_TIMER, EvTimer),
-    EV_MESSAGE(WM_QUERYDRAGICON, EvQueryDragIcon),
     EV_MESSAGE(WM_SIZE, EvSize),
     EV_MESSAGE(WM_WININICHANGE, EvWinIniChange),
-    EV_MESSAGE(WM_PALETTECHANGED, EvPaletteChanged),
-    EV_MESSAGE(WM_QUERYNEWPALETTE, EvQueryNewPalette),
     EV_MESSAGE(WM_SETFOCUS, EvSetFocus),
     EV_MESSAGE(WM_RBUTTONDOWN, EvRButtonDown),
     EV_MESSAGE(WM_NCRBUTTONDOWN, EvNCRButtonDown),
@@ -108,12 +105,8 @@ TClockWindow::~TClockWindow() {
     picturePalette.reset();
     backgroundBrush.reset();
     clientDC.reset();
-    hourPen.reset();
-    minutePen.reset();
-    secondPen.reset();
     eventTable.reset();
     timeFormat.reset();
-    dragIcon.reset();
     KillTimer(ClockTimerId);
     mirelo::owl::SetNotificationHandler(nullptr);
 }
@@ -121,11 +114,8 @@ TClockWindow::~TClockWindow() {
 void TClockWindow::SetupWindow() {
     TFrameWindow::SetupWindow();
     clientDC = std::make_unique<TClientDC>(*this);
-    RECT client = GetClientRect();
+    const RECT client = GetClientRect();
     ResetFrame(client.right, client.bottom);
-    // Until a picture comes, Max keeps the client area as it is.
-    pictureWidth = std::int16_t(client.right);
-    pictureHeight = std::int16_t(client.bottom);
     icon = std::make_unique<TIcon>(GetApplication()->GetInstance(),
                                    digital ? "background2" : "background");
 
@@ -135,10 +125,6 @@ void TClockWindow::SetupWindow() {
     UpdateTitle(currentTime, currentDate, true);
     mirelo::owl::SetNotificationHandler(
         [this](std::uint64_t tag, const std::string& key) { AlarmAnswered(tag, key); });
-
-    hourPen = std::make_unique<TPen>(visual.handColor, 1);
-    minutePen = std::make_unique<TPen>(visual.handColor, 1);
-    secondPen = std::make_unique<TPen>(RGB(0, 0, 0), 1);
 
     // The full path finds the picture whatever folder the clock starts in; without one that can
     // be read, the title is opened in that folder.
@@ -155,13 +141,9 @@ void TClockWindow::SetupWindow() {
                    false);
 
     ReadFaceGeometry();
-    savedCenterX = centerX, savedCenterY = centerY;
-    savedExtentX = extentX, savedExtentY = extentY;
-    savedRadius = radius;
-    faceSet = (centerX > 0 && centerY > 0) ? 1 : 0;
     // Without a saved centre there is nothing to keep floating: the digital box's automatic
     // layout sets `floating`, and kept, it would hold the unset centre (-1) and hide the clock.
-    if (!faceSet) floating = 0;
+    if (!face.faceSet) floating = 0;
 
     UpdateFaceGeometry();
 
@@ -175,12 +157,6 @@ void TClockWindow::SetupWindow() {
 bool TClockWindow::CanClose() {
     SaveOrAsk();
     return true;
-}
-
-HICON TClockWindow::EvQueryDragIcon() {
-    // Loaded once and kept: each load here makes a new icon object.
-    if (!dragIcon) dragIcon = std::make_unique<TIcon>(GetApplication()->GetInstance(), "dragicon");
-    return *dragIcon;
 }
 
 void TClockWindow::Paint(TDC& dc, bool erase, RECT& rect) {

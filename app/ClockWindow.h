@@ -1,10 +1,11 @@
 // The main window: owner of every piece of the clock's run-time state.
 #pragma once
 
+#include "app/FaceGeometry.h"
 #include "app/SettingsKeys.h"
 #include "platform/gdi/GdiDefs.h"
 #include "platform/owl/Window.h"
-#include "sound/RingLog.h"
+#include "sound/ClockTick.h"
 #include "sound/RingingAlarms.h"
 #include "sound/SoundEvent.h"
 #include "timefmt/ClockTime.h"
@@ -14,6 +15,7 @@
 
 #include <climits>
 #include <cstdint>
+#include <limits>
 #include <memory>
 #include <optional>
 #include <string>
@@ -25,11 +27,12 @@ class TClientDC;
 class TDib;
 class TPalette;
 class TBrush;
-class TPen;
 class TDC;
 
 constexpr UINT ClockTimerId = 2;
 constexpr int FileTitleSize = 50; // 49 bytes of text and the terminator
+// The picture's size lives in 16-bit fields: a larger one would come out negative.
+constexpr int LargestPictureSide = std::numeric_limits<std::int16_t>::max();
 
 class TClockWindow : public TFrameWindow {
   public:
@@ -68,11 +71,8 @@ class TClockWindow : public TFrameWindow {
     // hand, the digital seconds or the second chime run, else at the next minute.
     bool TickEverySecond() const;
     void ArmTick();
-    HICON EvQueryDragIcon();
     void EvSize(UINT sizeType, const SIZE& size);
     void EvWinIniChange(const char* section);
-    void EvPaletteChanged(HWND changer);
-    bool EvQueryNewPalette();
     void EvSetFocus(HWND lost);
 
     // Mouse and keyboard.
@@ -114,13 +114,9 @@ class TClockWindow : public TFrameWindow {
 
     // Run-time state: flags are 0 or 1, coordinates and sizes 16-bit pixels.
     DWORD rop = 0;
-    std::int16_t pictureWidth = 0, pictureHeight = 0;
-    std::int16_t radius = 0;
-    std::int16_t savedRadius = 0;
+    std::int16_t pictureWidth = 0, pictureHeight = 0; // of the picture last loaded or pasted
     std::int16_t maxBmp = 0;
     std::int16_t iconClock = 0;
-    std::int16_t faceSet = 0;
-    std::int16_t iconGeometry = 0;
     std::int16_t alwaysOnTop = 0;
     std::int16_t noFrame = 0;
     std::int16_t shiftDown = 0;
@@ -128,10 +124,7 @@ class TClockWindow : public TFrameWindow {
     std::int16_t digital = 0;
     std::int16_t palette = 0;
     std::int16_t paletteEntries = 0;
-    std::int16_t centerX = 0, centerY = 0;
-    std::int16_t savedCenterX = 0, savedCenterY = 0;
-    std::int16_t extentX = 0, extentY = 0;
-    std::int16_t savedExtentX = 0, savedExtentY = 0;
+    TFaceGeometry face; // centre, radius, extents, faceSet, faceRect, the saved copies
     TClockTime currentTime;
     TClockTime previousTime;
     TClockDate currentDate;
@@ -143,8 +136,6 @@ class TClockWindow : public TFrameWindow {
     std::unique_ptr<TDib> pictureDib;
     std::unique_ptr<TPalette> picturePalette;
     std::unique_ptr<TBrush> backgroundBrush;
-    std::unique_ptr<TPen> hourPen, minutePen;
-    std::unique_ptr<TPen> secondPen;
     RECT fitRect{};
     RECT lastClientRect{};
     char timeText[TSystem_time::TimeTextSize] = {}; // whole, whatever the locale's texts
@@ -152,16 +143,12 @@ class TClockWindow : public TFrameWindow {
     char fileTitle[FileTitleSize] = {};
     char filePath[PATH_MAX] = {}; // the picture file's whole path; emptied with fileTitle
     std::string soundFolder;      // where the sound list was left; empty until it has been anywhere
-    RECT faceRect{};
     std::int16_t tracking = 0;
     TVisualSettings visual;
     std::unique_ptr<TEventTable> eventTable;
-    TRingLog ringLog;                     // alarms rung in this run
-    TRingingAlarms ringingAlarms;         // those whose notifications may still be answered
-    std::int64_t previousTickMinute = -1; // local minutes since 1970 at the last tick; -1 before it
-    int settingsOpen = 0;                 // settings dialogs open, which the tick reads as edited
-    bool tickRests = false;               // the tick is asked for the next minute, not second
-    std::unique_ptr<TIcon> dragIcon;      // answered to WM_QUERYDRAGICON
+    TClockTick tick;              // which chimes and alarms are due, and when the next tick is
+    TRingingAlarms ringingAlarms; // alarms whose notifications may still be answered
+    int settingsOpen = 0;         // settings dialogs open, which the tick reads as edited
 
   protected:
     void SetupWindow() override;
@@ -173,7 +160,6 @@ class TClockWindow : public TFrameWindow {
     bool LoadPictureFile(const char* name, SIZE drawingSize);
     // The client area the saved placement will give, or the present one without a placement.
     SIZE RestoredClientSize();
-    void RestoreSavedGeometry();
     // The settings read at the window's own moments; its table of keys is in Settings.cpp.
     void ReadOptions();
     void ReadPictureNames();

@@ -29,7 +29,7 @@ void SetMode(TClockWindow& w, std::int16_t digital) {
     w.icon = std::make_unique<TIcon>(w.GetApplication()->GetInstance(),
                                      digital ? "background2" : "background");
     w.digital = digital;
-    w.faceSet = 0;
+    w.face.faceSet = 0;
     w.floating = 0;
     w.UpdateFaceGeometry();
     w.ComposeFrame();

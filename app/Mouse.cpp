@@ -18,8 +18,8 @@ bool Inside(const RECT& r, const POINT& p) {
 } // namespace
 
 void TClockWindow::EvLButtonDown(UINT keys, const POINT& point) {
-    if (!Inside(faceRect, point)) return;
-    faceSet = 1;
+    if (!Inside(face.faceRect, point)) return;
+    face.faceSet = 1;
     tracking = 1;
     SetCapture();
     DrawRubberBand(*clientDC);
@@ -31,8 +31,8 @@ void TClockWindow::EvLButtonDown(UINT keys, const POINT& point) {
 void TClockWindow::EvMouseMove(UINT, const POINT& point) {
     if (!tracking || !Inside(GetClientRect(), point)) return;
     DrawRubberBand(*clientDC);
-    centerX = std::int16_t(point.x);
-    centerY = std::int16_t(point.y);
+    face.centerX = std::int16_t(point.x);
+    face.centerY = std::int16_t(point.y);
     UpdateFaceGeometry();
     SetFaceRect();
     DrawRubberBand(*clientDC);
@@ -63,7 +63,7 @@ void TClockWindow::EvLButtonDblClk(UINT, const POINT&) {
         RestartWithToggledFrame();
         return;
     }
-    faceSet = 0;
+    face.faceSet = 0;
     floating = 0;
     UpdateFaceGeometry();
     ComposeFrame();

@@ -46,11 +46,11 @@ constexpr Key kKeys[] = {
     {"Options", "AlwaysOnTop", Kind::Flag,   0,  [](W& w) -> Field { return &w.alwaysOnTop; }},
     {"Options", "NoFrame",     Kind::Flag,   0,  [](W& w) -> Field { return &w.noFrame; }},
     {"Options", "Palette",     Kind::Flag,   0,  [](W& w) -> Field { return &w.palette; }},
-    {"Options", "CenterX",     Kind::Int,    -1, [](W& w) -> Field { return &w.centerX; }, [](const W& w) { return Normal(w, w.faceSet ? w.centerX : -1, w.savedCenterX); }, WithFace},
-    {"Options", "CenterY",     Kind::Int,    -1, [](W& w) -> Field { return &w.centerY; }, [](const W& w) { return Normal(w, w.faceSet ? w.centerY : -1, w.savedCenterY); }, WithFace},
-    {"Options", "ExtentX",     Kind::Int,    -1, [](W& w) -> Field { return &w.extentX; }, [](const W& w) { return Normal(w, w.extentX, w.savedExtentX); }, WithFace},
-    {"Options", "ExtentY",     Kind::Int,    -1, [](W& w) -> Field { return &w.extentY; }, [](const W& w) { return Normal(w, w.extentY, w.savedExtentY); }, WithFace},
-    {"Options", "Radius",      Kind::Int,    -1, [](W& w) -> Field { return &w.radius; },  [](const W& w) { return Normal(w, w.radius, w.savedRadius); }, WithFace},
+    {"Options", "CenterX",     Kind::Int,    -1, [](W& w) -> Field { return &w.face.centerX; }, [](const W& w) { return Normal(w, w.face.faceSet ? w.face.centerX : -1, w.face.savedCenterX); }, WithFace},
+    {"Options", "CenterY",     Kind::Int,    -1, [](W& w) -> Field { return &w.face.centerY; }, [](const W& w) { return Normal(w, w.face.faceSet ? w.face.centerY : -1, w.face.savedCenterY); }, WithFace},
+    {"Options", "ExtentX",     Kind::Int,    -1, [](W& w) -> Field { return &w.face.extentX; }, [](const W& w) { return Normal(w, w.face.extentX, w.face.savedExtentX); }, WithFace},
+    {"Options", "ExtentY",     Kind::Int,    -1, [](W& w) -> Field { return &w.face.extentY; }, [](const W& w) { return Normal(w, w.face.extentY, w.face.savedExtentY); }, WithFace},
+    {"Options", "Radius",      Kind::Int,    -1, [](W& w) -> Field { return &w.face.radius; },  [](const W& w) { return Normal(w, w.face.radius, w.face.savedRadius); }, WithFace},
     {"Options", "FileTitle",   Kind::Text,   "", [](W& w) -> Field { return TextField{w.fileTitle, FileTitleSize}; }, nullptr, WithPicture},
     {"Options", "FilePath",    Kind::Path,   "", [](W& w) -> Field { return TextField{w.filePath, PATH_MAX}; }, nullptr, WithPicture},
     {"Options", "SoundFolder", Kind::Folder, "", [](W& w) -> Field { return StringField{&w.soundFolder, PATH_MAX}; }, nullptr, ByRule},
@@ -92,8 +92,10 @@ void TClockWindow::ReadPictureNames() {
     mirelo::settings::ReadKeys(kKeys, *this, WithPicture);
 }
 
+// The saved copies and `faceSet` follow from what was read.
 void TClockWindow::ReadFaceGeometry() {
     mirelo::settings::ReadKeys(kKeys, *this, WithFace);
+    face.SetNormal(face.centerX, face.centerY, face.extentX, face.extentY, face.radius);
 }
 
 // Bare sound names are found through the current directory: the folder the sound list was left

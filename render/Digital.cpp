@@ -1,6 +1,5 @@
 #include "render/Digital.h"
 
-#include "app/ClockWindow.h"
 #include "platform/owl/DC.h"
 #include "platform/owl/GdiObjects.h"
 #include "render/Selection.h"
@@ -26,19 +25,27 @@ int DigitalTimeStyle(bool minimized, int showSec) {
     return showSec == 1 ? TSystem_time::TimeWithSeconds : TSystem_time::TimeHoursMinutes;
 }
 
-void TClockWindow::DrawDigital(TDC& dc, TClockTime time) {
+namespace mirelo::render {
+
+TDigitalFontSize DrawDigital(TDC& dc, const TFaceGeometry& face, TClockTime time,
+                             const TSystem_time& format, const TDigitalLook& look) {
     dc.SetBkMode(TRANSPARENT);
-    dc.SetTextColor(visual.hourColor);
+    dc.SetTextColor(look.colour);
 
     char text[TSystem_time::TimeTextSize] = {};
-    timeFormat->FormatTime(time, text, DigitalTimeStyle(IsIconic(), visual.showSec), sizeof text);
+    format.FormatTime(time, text, DigitalTimeStyle(look.minimized, look.showSec), sizeof text);
     const std::string_view shown(text);
 
-    const TDigitalFontSize size = DigitalFontSize(extentX, extentY, CharacterCount(shown));
-    visual.font.lfHeight = size.height;
-    visual.font.lfWidth = size.width;
-    const TFont font(visual.font);
-    mirelo::render::Selection selected(dc, HFONT(font));
+    const TDigitalFontSize size =
+        DigitalFontSize(face.extentX, face.extentY, CharacterCount(shown));
+    LOGFONT described = look.font;
+    described.lfHeight = size.height;
+    described.lfWidth = size.width;
+    const TFont font(described);
+    Selection selected(dc, HFONT(font));
     dc.SetTextAlign(TA_CENTER | TA_TOP);
-    dc.TextOut(centerX, centerY - extentY, shown);
+    dc.TextOut(face.centerX, face.centerY - face.extentY, shown);
+    return size;
 }
+
+} // namespace mirelo::render

@@ -1,8 +1,5 @@
 #include "render/Face.h"
 
-#include "app/ClockWindow.h"
-#include "platform/owl/Application.h"
-#include "platform/owl/ClientDC.h"
 #include "platform/owl/DC.h"
 #include "platform/owl/GdiObjects.h"
 #include "render/Hands.h"
@@ -74,36 +71,38 @@ class ScaledMark {
 
 } // namespace
 
-void TClockWindow::DrawFace(TDC& dc) {
-    const HINSTANCE instance = GetApplication() ? GetApplication()->GetInstance() : nullptr;
-    const float scale = FaceMarkScale(radius);
-    const ScaledMark mask(instance, HourMarkMaskId, *clientDC, scale, rop);
-    const ScaledMark image(instance, HourMarkImageId, *clientDC, scale, rop);
-    const ScaledMark minute(instance, MinuteMarkId, *clientDC, scale, rop);
-    const POINT centre{centerX, centerY};
+namespace mirelo::render {
+
+void DrawFace(TDC& dc, const TFaceGeometry& face, const TDC& compatible, HINSTANCE instance,
+              DWORD rop) {
+    const float scale = FaceMarkScale(face.radius);
+    const ScaledMark mask(instance, HourMarkMaskId, compatible, scale, rop);
+    const ScaledMark image(instance, HourMarkImageId, compatible, scale, rop);
+    const ScaledMark minute(instance, MinuteMarkId, compatible, scale, rop);
+    const POINT centre{face.centerX, face.centerY};
 
     for (int i = 0; i < FaceMarkCount; ++i) {
         if (IsHourMark(i)) {
             if (!mask.IsValid() || !image.IsValid()) continue;
-            const RECT r = FaceMarkRect(i, mask.Width(), mask.Height(), centre, radius);
+            const RECT r = FaceMarkRect(i, mask.Width(), mask.Height(), centre, face.radius);
             // The mask clears the diamond, the image fills it; their surrounds keep the picture.
             dc.BitBlt(r, mask.DC(), {0, 0}, SRCAND);
             dc.BitBlt(r, image.DC(), {0, 0}, SRCPAINT);
         } else {
             if (!minute.IsValid()) continue;
-            const RECT r = FaceMarkRect(i, minute.Width(), minute.Height(), centre, radius);
+            const RECT r = FaceMarkRect(i, minute.Width(), minute.Height(), centre, face.radius);
             dc.BitBlt(r, minute.DC(), {0, 0}, SRCCOPY);
         }
     }
 }
 
-void TClockWindow::DrawRubberBand(TDC& dc) {
+void DrawRubberBand(TDC& dc, const TFaceGeometry& face, bool digital) {
     const TPen pen(RGB(0, 0, 0), 2);
     // Inverting, so that the same outline drawn again takes it away.
     dc.SetROP2(R2_NOT);
-    mirelo::render::Selection selected(dc, HPEN(pen));
-    const RECT& r = faceRect;
-    if (digital == 1) {
+    Selection selected(dc, HPEN(pen));
+    const RECT& r = face.faceRect;
+    if (digital) {
         const POINT outline[] = {
             {r.left, r.bottom},  {r.left, r.top},    {r.right, r.top},
             {r.right, r.bottom}, {r.left, r.bottom},
@@ -113,3 +112,5 @@ void TClockWindow::DrawRubberBand(TDC& dc) {
         dc.Arc(r, {r.left, r.top}, {r.left, r.top});
     }
 }
+
+} // namespace mirelo::render

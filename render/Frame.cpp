@@ -1,9 +1,12 @@
 #include "app/ClockWindow.h"
 
+#include "platform/owl/Application.h"
 #include "platform/owl/ClientDC.h"
 #include "platform/owl/DC.h"
 #include "platform/owl/GdiObjects.h"
-#include "render/Truncate.h"
+#include "render/Digital.h"
+#include "render/Face.h"
+#include "render/Hands.h"
 
 #include <cstdint>
 
@@ -83,24 +86,11 @@ void TClockWindow::EvSize(UINT sizeType, const SIZE&) {
         if (lastClientRect.right == lastClientRect.left ||
             lastClientRect.bottom == lastClientRect.top)
             lastClientRect = client;
-        const int w0 = lastClientRect.right - lastClientRect.left;
-        const int h0 = lastClientRect.bottom - lastClientRect.top;
-        // Single precision, as the proportions have always been kept.
-        const float fx = w0 ? float(centerX) / float(w0) : 0.0f;
-        const float fy = h0 ? float(centerY) / float(h0) : 0.0f;
-        const float fex = w0 ? float(extentX) / float(w0) : 0.0f;
-        const float fey = h0 ? float(extentY) / float(h0) : 0.0f;
+        const SIZE before{lastClientRect.right - lastClientRect.left,
+                          lastClientRect.bottom - lastClientRect.top};
         lastClientRect = client;
-        const int w1 = client.right - client.left, h1 = client.bottom - client.top;
-        if (faceSet || digital == 1) {
-            // The factors are single precision, their products wider: 400 x (89 / 200) is 177.
-            // A zero previous width or height leaves that dimension as it is.
-            auto scale = [](int v, float f) {
-                return std::int16_t(mirelo::render::ScaleTruncated(v, f));
-            };
-            if (w0) centerX = scale(w1, fx), extentX = scale(w1, fex);
-            if (h0) centerY = scale(h1, fy), extentY = scale(h1, fey);
-        }
+        face.ScaleWithClient(before, {client.right - client.left, client.bottom - client.top},
+                             digital == 1);
     }
     if (sizeType == SIZE_MINIMIZED)
         ResetFrame(client.right, client.bottom);
@@ -126,15 +116,36 @@ void TClockWindow::EvSetFocus(HWND) {
     RealizePictureColors();
 }
 
-bool TClockWindow::EvQueryNewPalette() {
-    return RealizePictureColors();
-}
-
-void TClockWindow::EvPaletteChanged(HWND changer) {
-    if (changer != GetHandle()) RealizePictureColors();
-}
-
 void TClockWindow::CmForcePalette() {
     palette = palette ? 0 : 1;
     RealizePictureColors();
+}
+
+// The parts of the clock, each drawn from the geometry, colours and time it is handed.
+void TClockWindow::DrawHands(TDC& dc, TClockTime time) {
+    const mirelo::render::THandColours colours{visual.handColor, visual.minuteColor,
+                                               visual.hourColor};
+    mirelo::render::DrawHands(dc, face, colours, time, IsIconic());
+}
+
+void TClockWindow::DrawSecondHand(TDC& dc, TClockTime time) {
+    mirelo::render::DrawSecondHand(dc, face, time, IsIconic());
+}
+
+void TClockWindow::DrawFace(TDC& dc) {
+    const HINSTANCE instance = GetApplication() ? GetApplication()->GetInstance() : nullptr;
+    mirelo::render::DrawFace(dc, face, *clientDC, instance, rop);
+}
+
+void TClockWindow::DrawRubberBand(TDC& dc) {
+    mirelo::render::DrawRubberBand(dc, face, digital == 1);
+}
+
+void TClockWindow::DrawDigital(TDC& dc, TClockTime time) {
+    const mirelo::render::TDigitalLook look{visual.hourColor, visual.font, visual.showSec,
+                                            IsIconic()};
+    const TDigitalFontSize size = mirelo::render::DrawDigital(dc, face, time, *timeFormat, look);
+    // The settings' font keeps the size last drawn: the font dialog starts from it.
+    visual.font.lfHeight = size.height;
+    visual.font.lfWidth = size.width;
 }

@@ -1,6 +1,6 @@
 #include "render/Hands.h"
 
-#include "app/ClockWindow.h"
+#include "app/FaceGeometry.h"
 #include "platform/owl/DC.h"
 #include "platform/owl/GdiObjects.h"
 #include "render/Selection.h"
@@ -84,53 +84,57 @@ TMinimizedHands MinimizedHandEnds(POINT centre, int radius, TClockTime time) {
             HandEndPoint(centre, radius, MinuteAngle(time.minute))};
 }
 
-void TClockWindow::DrawHands(TDC& dc, TClockTime time) {
-    using mirelo::render::Selection;
-    const POINT centre{centerX, centerY};
-    if (IsIconic()) {
-        hourPen = std::make_unique<TPen>(visual.hourColor, 1);
-        minutePen = std::make_unique<TPen>(visual.minuteColor, 1);
-        const TMinimizedHands ends = MinimizedHandEnds(centre, radius, time);
+namespace mirelo::render {
+
+void DrawHands(TDC& dc, const TFaceGeometry& face, const THandColours& colours, TClockTime time,
+               bool minimized) {
+    const POINT centre{face.centerX, face.centerY};
+    if (minimized) {
+        const TPen hourPen(colours.hour, 1);
+        const TPen minutePen(colours.minute, 1);
+        const TMinimizedHands ends = MinimizedHandEnds(centre, face.radius, time);
         dc.SetROP2(R2_COPYPEN);
-        Selection hour(dc, HPEN(*hourPen));
+        Selection hour(dc, HPEN(hourPen));
         dc.MoveTo(centre);
         dc.LineTo(ends.hourEnd);
-        Selection minute(dc, HPEN(*minutePen));
+        Selection minute(dc, HPEN(minutePen));
         dc.MoveTo(centre);
         dc.LineTo(ends.minuteEnd);
         return;
     }
 
-    hourPen = std::make_unique<TPen>(visual.handColor, 1);
-    minutePen = std::make_unique<TPen>(visual.handColor, 1);
-    const int scale = HandScale(radius);
+    const TPen hourPen(colours.border, 1);
+    const TPen minutePen(colours.border, 1);
+    const int scale = HandScale(face.radius);
     const THandPolygon minuteHand =
         TransformHandPolygon(MinuteHandShape, scale, centre, MinuteAngle(time.minute));
     const THandPolygon hourHand =
         TransformHandPolygon(HourHandShape, scale, centre, HourAngle(time.hour, time.minute));
 
-    // The brushes outlive their selections, which put back what the DC had.
-    const TBrush minuteBrush(visual.minuteColor);
-    const TBrush hourBrush(visual.hourColor);
+    // The pens and brushes outlive their selections, which put back what the DC had.
+    const TBrush minuteBrush(colours.minute);
+    const TBrush hourBrush(colours.hour);
 
     Selection minuteFill(dc, HBRUSH(minuteBrush));
     dc.SetROP2(R2_COPYPEN);
-    Selection minuteOutline(dc, HPEN(*minutePen));
+    Selection minuteOutline(dc, HPEN(minutePen));
     dc.Polygon(minuteHand.data(), int(minuteHand.size()));
 
     Selection hourFill(dc, HBRUSH(hourBrush));
     dc.SetROP2(R2_COPYPEN);
-    Selection hourOutline(dc, HPEN(*hourPen));
+    Selection hourOutline(dc, HPEN(hourPen));
     dc.Polygon(hourHand.data(), int(hourHand.size()));
 }
 
-void TClockWindow::DrawSecondHand(TDC& dc, TClockTime time) {
-    secondPen = std::make_unique<TPen>(RGB(0, 0, 0), 1);
+void DrawSecondHand(TDC& dc, const TFaceGeometry& face, TClockTime time, bool minimized) {
+    const TPen secondPen(RGB(0, 0, 0), 1);
     const TSecondHandLine line =
-        SecondHandLine({centerX, centerY}, radius, time.second, IsIconic());
+        SecondHandLine({face.centerX, face.centerY}, face.radius, time.second, minimized);
     // Inverting, so that the same line drawn again takes the hand away.
     dc.SetROP2(R2_NOT);
-    mirelo::render::Selection pen(dc, HPEN(*secondPen));
+    Selection pen(dc, HPEN(secondPen));
     dc.MoveTo(line.from);
     dc.LineTo(line.to);
 }
+
+} // namespace mirelo::render

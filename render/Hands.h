@@ -1,8 +1,9 @@
-// The geometry of the analog hands: the kite shapes in hand units, the angles of the time and
-// the transform that places a shape on the window. Single precision where the clock has always
+// The analog hands: the kite shapes in hand units, the angles of the time, the transform that
+// places a shape on the window, and the drawing. Single precision where the clock has always
 // used it, so that every pixel lands where it always did.
 #pragma once
 
+#include "app/FaceGeometry.h"
 #include "platform/kernel/WinDef.h"
 #include "timefmt/ClockTime.h"
 
@@ -51,3 +52,21 @@ struct TMinimizedHands {
     POINT hourEnd, minuteEnd;
 };
 TMinimizedHands MinimizedHandEnds(POINT centre, int radius, TClockTime time);
+
+class TDC;
+
+namespace mirelo::render {
+
+// The hands' colours: the border outlines both kites, and is not used minimised.
+struct THandColours {
+    COLORREF border, minute, hour;
+};
+
+// The hour and minute hands at the time, on the face's centre and radius: filled kites, or
+// lines when minimised. Each draw makes its pens and brushes from the colours given.
+void DrawHands(TDC& dc, const TFaceGeometry& face, const THandColours& colours, TClockTime time,
+               bool minimized);
+// The second hand by inverting its line: the same call twice leaves the DC as it was.
+void DrawSecondHand(TDC& dc, const TFaceGeometry& face, TClockTime time, bool minimized);
+
+} // namespace mirelo::render

@@ -6,15 +6,9 @@
 #include "platform/owl/MessageBox.h"
 #include "platform/owl/PictureFile.h"
 
-#include <limits>
 #include <string>
 
 #include <malloc.h>
-
-namespace {
-// The picture's size lives in 16-bit fields: a larger one would come out negative.
-constexpr int kLargestSide = std::numeric_limits<std::int16_t>::max();
-} // namespace
 
 bool TClockWindow::LoadPictureFile(const char* name) {
     // A drawing, which has no size of its own, is drawn at the client area's, as a pasted one.
@@ -26,7 +20,7 @@ bool TClockWindow::LoadPictureFile(const char* name, SIZE drawingSize) {
     using mirelo::owl::PictureError;
     PictureError error = PictureError::None;
     std::unique_ptr<TDib> dib = ReadPictureFile(name, drawingSize, error);
-    if (dib && (dib->Width() > kLargestSide || dib->Height() > kLargestSide)) {
+    if (dib && (dib->Width() > LargestPictureSide || dib->Height() > LargestPictureSide)) {
         dib.reset();
         error = PictureError::TooLarge;
     }

@@ -9,7 +9,6 @@
 #include "platform/owl/MessageBox.h"
 
 #include <cstring>
-#include <limits>
 #include <string>
 #include <vector>
 
@@ -23,11 +22,8 @@ constexpr const char* kPictureFilter = "Pictures (*.bmp *.png *.jpg *.jpeg *.gif
                                        "Bitmap Files (*.BMP)|*.bmp|"
                                        "All Files (*.*)|*|";
 
-// The picture's size lives in 16-bit fields: a larger one would come out negative.
-constexpr int kLargestSide = std::numeric_limits<std::int16_t>::max();
-
 bool fitsPictureSize(int width, int height) {
-    return width > 0 && height > 0 && width <= kLargestSide && height <= kLargestSide;
+    return width > 0 && height > 0 && width <= LargestPictureSide && height <= LargestPictureSide;
 }
 
 std::unique_ptr<TPalette> copyOf(HPALETTE source) {

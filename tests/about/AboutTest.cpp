@@ -1,6 +1,5 @@
 // The About box on the null platform: its template, OK and Escape, and the picture control
-// painting the program's picture unscaled from its top left, repainting after another window's
-// palette change.
+// painting the program's picture unscaled from its top left.
 #include "about/About.h"
 #include "platform/owl/NullPlatform.h"
 #include "resources/Resources.h"
@@ -8,22 +7,19 @@
 #include <gtest/gtest.h>
 
 #include <functional>
-#include <map>
 #include <string>
 
 namespace {
 
-// A desktop that counts the repaints each control asks for, and runs one script as the user.
-class CountingBackend : public mirelo::owl::DialogBackend {
+// A desktop that runs one script as the user.
+class ScriptedBackend : public mirelo::owl::DialogBackend {
   public:
-    CountingBackend(TDialog& d, std::function<void(TDialog&)>& script, std::map<int, int>& repaints)
-        : dialog_(d), script_(script), repaints_(repaints) {}
+    ScriptedBackend(TDialog& d, std::function<void(TDialog&)>& script)
+        : dialog_(d), script_(script) {}
     mirelo::owl::FrameMargins frame() const override { return {4, 24, 4, 4, false}; }
     void addControl(TControl&) override {}
     void removeControl(TControl&) override {}
-    void controlChanged(TControl& c, mirelo::owl::ControlChange what) override {
-        if (what == mirelo::owl::ControlChange::Paint) ++repaints_[c.GetId()];
-    }
+    void controlChanged(TControl&, mirelo::owl::ControlChange) override {}
     void setFocus(TControl&) override {}
     void setGeometry(const RECT&, bool) override {}
     void runModal() override {
@@ -34,7 +30,6 @@ class CountingBackend : public mirelo::owl::DialogBackend {
   private:
     TDialog& dialog_;
     std::function<void(TDialog&)>& script_;
-    std::map<int, int>& repaints_;
 };
 
 class AboutTest : public ::testing::Test {
@@ -42,9 +37,8 @@ class AboutTest : public ::testing::Test {
     void SetUp() override {
         mirelo::owl::InstallPlatform(std::make_unique<mirelo::owl::NullPlatform>());
         RegisterProgramResources();
-        mirelo::owl::SetDialogBackendFactory([this](TDialog& d) {
-            return std::make_unique<CountingBackend>(d, script_, repaints_);
-        });
+        mirelo::owl::SetDialogBackendFactory(
+            [this](TDialog& d) { return std::make_unique<ScriptedBackend>(d, script_); });
     }
     void TearDown() override {
         mirelo::owl::SetDialogBackendFactory(nullptr);
@@ -55,7 +49,6 @@ class AboutTest : public ::testing::Test {
         return about.Execute();
     }
     std::function<void(TDialog&)> script_;
-    std::map<int, int> repaints_;
 };
 
 // The picture's pixels where the control shows them.
@@ -135,19 +128,6 @@ TEST_F(AboutTest, OkAndEnterEndWithOkEscapeWithCancel) {
         TAbout about(nullptr);
         EXPECT_EQ(Run(about, c.act), c.result) << c.name;
     }
-}
-
-TEST_F(AboutTest, AnotherWindowsPaletteChangeRepaintsThePictureItsOwnDoesNot) {
-    TAbout about(nullptr);
-    TWindow other(nullptr, "other");
-    Run(about, [&](TAbout& a) {
-        TBitmapCtrl& picture = a.PictureControl();
-        repaints_.clear();
-        picture.SendMessage(WM_PALETTECHANGED, WPARAM(&picture), 0);
-        EXPECT_EQ(repaints_[701], 0);
-        picture.SendMessage(WM_PALETTECHANGED, WPARAM(&other), 0);
-        EXPECT_EQ(repaints_[701], 1);
-    });
 }
 
 } // namespace

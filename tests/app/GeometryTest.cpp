@@ -20,7 +20,8 @@ struct Geometry {
 };
 
 Geometry Of(const TClockWindow& w) {
-    return {w.centerX, w.centerY, w.radius, w.extentX, w.extentY, w.faceRect};
+    return {w.face.centerX, w.face.centerY, w.face.radius,
+            w.face.extentX, w.face.extentY, w.face.faceRect};
 }
 
 bool operator==(const Geometry& a, const Geometry& b) {
@@ -39,10 +40,10 @@ std::ostream& operator<<(std::ostream& o, const Geometry& g) {
 TEST_F(ClockFixture, AutomaticLayouts) {
     TClockWindow& w = Start();
     SizeClient(w, 300, 200);
-    EXPECT_EQ(w.centerX, 150);
-    EXPECT_EQ(w.centerY, 100);
-    EXPECT_EQ(w.radius, 100);
-    EXPECT_EQ(w.faceRect, (RECT{50, 0, 250, 200}));
+    EXPECT_EQ(w.face.centerX, 150);
+    EXPECT_EQ(w.face.centerY, 100);
+    EXPECT_EQ(w.face.radius, 100);
+    EXPECT_EQ(w.face.faceRect, (RECT{50, 0, 250, 200}));
 
     w.digital = 1;
     SizeClient(w, 200, 100);
@@ -56,67 +57,67 @@ TEST_F(ClockFixture, DigitalBoxKeepsItsProportionsOnResize) {
     WriteFile("mirelo.ini", "[Options]\nDigital=1\n");
     TClockWindow& w = Start();
     SizeClient(w, 200, 130);
-    w.floating = 0, w.faceSet = 0;
+    w.floating = 0, w.face.faceSet = 0;
     w.UpdateFaceGeometry(); // centre (100, 65), extents (89, 25), floating
     ASSERT_EQ(Of(w), (Geometry{100, 65, 65, 89, 25, {11, 40, 189, 90}}));
     SizeClient(w, 400, 260);
     // 89 / 200 held in single precision is a little below 0.445: 177, not 178.
-    EXPECT_EQ(w.centerX, 200);
-    EXPECT_EQ(w.centerY, 130);
-    EXPECT_EQ(w.extentX, 177);
-    EXPECT_EQ(w.extentY, 50);
+    EXPECT_EQ(w.face.centerX, 200);
+    EXPECT_EQ(w.face.centerY, 130);
+    EXPECT_EQ(w.face.extentX, 177);
+    EXPECT_EQ(w.face.extentY, 50);
 }
 
 TEST_F(ClockFixture, MinimisingSwapsInTheIconGeometryAndRestoringBringsItBack) {
     WriteFile("mirelo.ini", "[Options]\nCenterX=120\nCenterY=90\nRadius=60\n");
     TClockWindow& w = Start();
     const Geometry placed = Of(w);
-    ASSERT_EQ(w.faceSet, 1);
+    ASSERT_EQ(w.face.faceSet, 1);
     w.Show(SW_MINIMIZE);
-    EXPECT_EQ(w.centerX, 16);
-    EXPECT_EQ(w.centerY, 16);
-    EXPECT_EQ(w.radius, 12);
-    EXPECT_EQ(w.extentX, 15);
-    EXPECT_EQ(w.extentY, 10);
-    EXPECT_EQ(w.iconGeometry, 1);
+    EXPECT_EQ(w.face.centerX, 16);
+    EXPECT_EQ(w.face.centerY, 16);
+    EXPECT_EQ(w.face.radius, 12);
+    EXPECT_EQ(w.face.extentX, 15);
+    EXPECT_EQ(w.face.extentY, 10);
+    EXPECT_EQ(w.face.iconGeometry, 1);
     w.Show(SW_RESTORE);
-    EXPECT_EQ(w.iconGeometry, 0);
-    EXPECT_EQ(w.centerX, placed.centerX);
-    EXPECT_EQ(w.centerY, placed.centerY);
-    EXPECT_EQ(w.radius, placed.radius);
+    EXPECT_EQ(w.face.iconGeometry, 0);
+    EXPECT_EQ(w.face.centerX, placed.centerX);
+    EXPECT_EQ(w.face.centerY, placed.centerY);
+    EXPECT_EQ(w.face.radius, placed.radius);
 }
 
 TEST_F(ClockFixture, AutomaticLayoutAfterARestoreLeavesTheIconFlagSet) {
     TClockWindow& w = Start();
     w.Show(SW_MINIMIZE);
     w.Show(SW_RESTORE);
-    EXPECT_EQ(w.iconGeometry, 1);
+    EXPECT_EQ(w.face.iconGeometry, 1);
     const RECT c = w.GetClientRect();
-    EXPECT_EQ(w.centerX, c.right / 2);
+    EXPECT_EQ(w.face.centerX, c.right / 2);
 }
 
 TEST_F(ClockFixture, PlacedFaceFollowsTheNearestEdgeUnlessFloating) {
     TClockWindow& w = Start();
     SizeClient(w, 300, 200);
-    w.faceSet = 1, w.centerX = 60, w.centerY = 100;
+    w.face.faceSet = 1, w.face.centerX = 60, w.face.centerY = 100;
     w.UpdateFaceGeometry();
-    EXPECT_EQ(w.radius, 60);
-    w.floating = 1, w.radius = 40;
+    EXPECT_EQ(w.face.radius, 60);
+    w.floating = 1, w.face.radius = 40;
     w.UpdateFaceGeometry();
-    EXPECT_EQ(w.radius, 40); // fits: kept
-    w.centerX = 30;
+    EXPECT_EQ(w.face.radius, 40); // fits: kept
+    w.face.centerX = 30;
     w.UpdateFaceGeometry();
-    EXPECT_EQ(w.radius, 30); // no longer fits: shrunk, and floating ends
+    EXPECT_EQ(w.face.radius, 30); // no longer fits: shrunk, and floating ends
     EXPECT_EQ(w.floating, 0);
 }
 
 TEST_F(ClockFixture, ShiftDragThatWouldOverflowConfinesTheCursor) {
     TClockWindow& w = Start();
     SizeClient(w, 300, 200);
-    w.faceSet = 1, w.shiftDown = 1, w.tracking = 1, w.floating = 1;
-    w.centerX = 20, w.centerY = 100, w.radius = 50;
+    w.face.faceSet = 1, w.shiftDown = 1, w.tracking = 1, w.floating = 1;
+    w.face.centerX = 20, w.face.centerY = 100, w.face.radius = 50;
     w.UpdateFaceGeometry();
-    EXPECT_EQ(w.radius, 50);
+    EXPECT_EQ(w.face.radius, 50);
     ASSERT_TRUE(Peer().cursorClipped);
     const RECT r = w.GetWindowRect();
     EXPECT_EQ(Peer().cursorClip,
@@ -202,7 +203,7 @@ TEST_F(ClockFixture, ResizingAFarOffCentreHoldsItAtTheEdgeOfItsRange) {
     // A hand-edited centre far outside the window, scaled up with it, would leave 16 bits.
     WriteFile("mirelo.ini", "[Options]\nCenterX=30000\nCenterY=100\n");
     TClockWindow& w = Start();
-    ASSERT_GT(w.centerX, 29000); // the single-precision factor may cost it a pixel
+    ASSERT_GT(w.face.centerX, 29000); // the single-precision factor may cost it a pixel
     SizeClient(w, 784, 504);
-    EXPECT_EQ(w.centerX, 32767);
+    EXPECT_EQ(w.face.centerX, 32767);
 }

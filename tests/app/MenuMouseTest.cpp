@@ -56,12 +56,12 @@ TEST_F(ClockFixture, FramelessHasNoMenuBarAndItsClientAreaActsAsTheCaption) {
 TEST_F(ClockFixture, AnalogAgainDiscardsAPlacement) {
     WriteFile("mirelo.ini", "[Options]\nCenterX=60\nCenterY=70\nRadius=40\n");
     TClockWindow& w = Start();
-    ASSERT_EQ(w.faceSet, 1);
+    ASSERT_EQ(w.face.faceSet, 1);
     w.SendMessage(WM_COMMAND, CM_ANALOG);
     const RECT c = w.GetClientRect();
-    EXPECT_EQ(w.faceSet, 0);
-    EXPECT_EQ(w.centerX, c.right / 2);
-    EXPECT_EQ(w.centerY, c.bottom / 2);
+    EXPECT_EQ(w.face.faceSet, 0);
+    EXPECT_EQ(w.face.centerX, c.right / 2);
+    EXPECT_EQ(w.face.centerY, c.bottom / 2);
 }
 
 TEST_F(ClockFixture, ThePopUpMenuOpensAtTheCursorAndItsChoiceArrivesAfterwards) {
@@ -99,7 +99,7 @@ TEST_F(ClockFixture, TheKeyboardOpensThePopUpMenuAtTheWindowsCentreInBothModes) 
 
 TEST_F(ClockFixture, DraggingTheFace) {
     TClockWindow& w = Start();
-    const RECT face = w.faceRect;
+    const RECT face = w.face.faceRect;
     const int cx = (face.left + face.right) / 2, cy = (face.top + face.bottom) / 2;
 
     // A press outside the face does nothing; on it, a click alone places the face.
@@ -111,22 +111,22 @@ TEST_F(ClockFixture, DraggingTheFace) {
     w.SendMessage(WM_LBUTTONUP, 0, At(cx, cy));
     EXPECT_EQ(w.tracking, 0);
     EXPECT_FALSE(Peer().captured);
-    EXPECT_EQ(w.faceSet, 1);
+    EXPECT_EQ(w.face.faceSet, 1);
 
     // A move takes the centre; one outside the client area leaves the face where it was.
     w.SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, At(cx, cy));
     w.SendMessage(WM_MOUSEMOVE, MK_LBUTTON, At(cx - 30, cy - 10));
-    EXPECT_EQ(w.centerX, cx - 30);
-    EXPECT_EQ(w.centerY, cy - 10);
+    EXPECT_EQ(w.face.centerX, cx - 30);
+    EXPECT_EQ(w.face.centerY, cy - 10);
     w.SendMessage(WM_MOUSEMOVE, MK_LBUTTON, At(-5, cy));
-    EXPECT_EQ(w.centerX, cx - 30);
+    EXPECT_EQ(w.face.centerX, cx - 30);
 
     // Shift keeps the size; held at the release, the cursor stays confined until it goes up.
     w.SendMessage(WM_KEYDOWN, VK_SHIFT, 1);
     EXPECT_EQ(w.floating, 1);
-    const int radius = w.radius;
+    const int radius = w.face.radius;
     w.SendMessage(WM_MOUSEMOVE, MK_LBUTTON | MK_SHIFT, At(cx - 20, cy - 20));
-    EXPECT_EQ(w.radius, radius);
+    EXPECT_EQ(w.face.radius, radius);
     w.SendMessage(WM_MOUSEMOVE, MK_LBUTTON | MK_SHIFT, At(2, 2)); // would leave the client area
     EXPECT_TRUE(Peer().cursorClipped);
     w.SendMessage(WM_LBUTTONUP, MK_SHIFT, At(2, 2));
@@ -136,9 +136,9 @@ TEST_F(ClockFixture, DraggingTheFace) {
 
     // A double-click returns to the automatic layout.
     w.SendMessage(WM_LBUTTONDBLCLK, 0, At(cx, cy));
-    EXPECT_EQ(w.faceSet, 0);
+    EXPECT_EQ(w.face.faceSet, 0);
     EXPECT_EQ(w.floating, 0);
-    EXPECT_EQ(w.centerX, w.GetClientRect().right / 2);
+    EXPECT_EQ(w.face.centerX, w.GetClientRect().right / 2);
 }
 
 TEST_F(ClockFixture, ShiftKeepsTheSizeWhetherItGoesDownBeforeOrAfterTheButton) {
@@ -147,7 +147,7 @@ TEST_F(ClockFixture, ShiftKeepsTheSizeWhetherItGoesDownBeforeOrAfterTheButton) {
         WriteFile("mirelo.ini", "");
         TClockWindow& w = Start();
         const RECT c = w.GetClientRect();
-        const int cx = c.right / 2, cy = c.bottom / 2, radius = w.radius;
+        const int cx = c.right / 2, cy = c.bottom / 2, radius = w.face.radius;
         ASSERT_GT(radius, 18);
 
         if (shiftFirst) w.SendMessage(WM_KEYDOWN, VK_SHIFT, 1);
@@ -158,14 +158,14 @@ TEST_F(ClockFixture, ShiftKeepsTheSizeWhetherItGoesDownBeforeOrAfterTheButton) {
 
         // Towards the left edge: 18 pixels from it the face would leave the client area.
         w.SendMessage(WM_MOUSEMOVE, MK_LBUTTON | MK_SHIFT, At(cx - 10, cy));
-        EXPECT_EQ(w.radius, radius);
+        EXPECT_EQ(w.face.radius, radius);
         w.SendMessage(WM_MOUSEMOVE, MK_LBUTTON | MK_SHIFT, At(18, cy));
-        EXPECT_EQ(w.radius, radius);
+        EXPECT_EQ(w.face.radius, radius);
         EXPECT_TRUE(Peer().cursorClipped);
         w.SendMessage(WM_LBUTTONUP, MK_SHIFT, At(18, cy));
         w.SendMessage(WM_KEYUP, VK_SHIFT, 1);
         EXPECT_FALSE(Peer().cursorClipped);
-        EXPECT_EQ(w.radius, radius);
+        EXPECT_EQ(w.face.radius, radius);
         EXPECT_EQ(w.floating, 1);
         Close();
     }
@@ -176,10 +176,10 @@ TEST_F(ClockFixture, ShiftHeldOnlyAtTheReleaseKeepsTheSizeFromThenOn) {
     const RECT c = w.GetClientRect();
     w.SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, At(c.right / 2, c.bottom / 2));
     w.SendMessage(WM_MOUSEMOVE, MK_LBUTTON, At(c.right / 2 - 30, c.bottom / 2));
-    const int radius = w.radius;
+    const int radius = w.face.radius;
     w.SendMessage(WM_LBUTTONUP, MK_SHIFT, At(c.right / 2 - 30, c.bottom / 2));
     EXPECT_EQ(w.floating, 1);
-    w.centerX = std::int16_t(w.centerX + 10);
+    w.face.centerX = std::int16_t(w.face.centerX + 10);
     w.UpdateFaceGeometry();
-    EXPECT_EQ(w.radius, radius);
+    EXPECT_EQ(w.face.radius, radius);
 }

@@ -30,7 +30,7 @@ TEST_F(ClockFixture, FirstStartUsesTheDefaults) {
     EXPECT_EQ(w.digital, 0);
     EXPECT_EQ(w.noFrame, 0);
     EXPECT_EQ(w.alwaysOnTop, 0);
-    EXPECT_EQ(w.faceSet, 0);
+    EXPECT_EQ(w.face.faceSet, 0);
     EXPECT_EQ(w.fileTitle[0], '\0');
     EXPECT_EQ(Peer().topmost, false);
     EXPECT_TRUE(Peer().menuBar);
@@ -162,7 +162,7 @@ TEST_F(ClockFixture, EverySettingSurvivesARestart) {
     EXPECT_EQ(w.alwaysOnTop, 1);
     EXPECT_TRUE(Peer().topmost);
     EXPECT_EQ(Peer().rect, (RECT{120, 80, 620, 500}));
-    EXPECT_EQ(w.faceSet, 1);
+    EXPECT_EQ(w.face.faceSet, 1);
     EXPECT_EQ(w.visual.hourColor, RGB(44, 0, 255)); // 300 keeps its low 8 bits
     EXPECT_EQ(w.visual.showSec, 1);
     EXPECT_EQ(w.GetWindowText(), "Kitchen - 1:07 PM");
@@ -267,9 +267,9 @@ TEST_F(ClockFixture, IconizedStartsMinimisedAndSavesTheNormalGeometry) {
     WriteFile("mirelo.ini", "[Window]\nIconized=1\n");
     TClockWindow& w = Start();
     EXPECT_TRUE(w.IsIconic());
-    EXPECT_EQ(w.radius, 12);
-    EXPECT_EQ(w.iconGeometry, 1);
-    const int normalRadius = w.savedRadius;
+    EXPECT_EQ(w.face.radius, 12);
+    EXPECT_EQ(w.face.iconGeometry, 1);
+    const int normalRadius = w.face.savedRadius;
     Close();
     EXPECT_EQ(Saved("Window", "Iconized"), "1");
     // The automatic layout was saved as the centre it had: the next start treats it as placed.
@@ -308,10 +308,11 @@ TEST_F(ClockFixture, EveryCloseSavesTheSameFile) {
 // an automatic layout saved as no centre must not move the running face to (-1, -1).
 TEST_F(ClockFixture, ASaveLeavesTheWindowAsItWas) {
     const auto geometry = [](const TClockWindow& w) {
-        return std::vector<int>{w.centerX,      w.centerY,       w.extentX,      w.extentY,
-                                w.radius,       w.savedCenterX,  w.savedCenterY, w.savedExtentX,
-                                w.savedExtentY, w.savedRadius,   w.faceSet,      w.floating,
-                                w.iconGeometry, w.faceRect.left, w.faceRect.top};
+        const TFaceGeometry& f = w.face;
+        return std::vector<int>{f.centerX,      f.centerY,       f.extentX,      f.extentY,
+                                f.radius,       f.savedCenterX,  f.savedCenterY, f.savedExtentX,
+                                f.savedExtentY, f.savedRadius,   f.faceSet,      w.floating,
+                                f.iconGeometry, f.faceRect.left, f.faceRect.top};
     };
     const char* cases[] = {
         "",                                                // the analog face laid out for itself

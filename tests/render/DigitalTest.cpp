@@ -56,8 +56,8 @@ class DigitalTest : public RenderFixture {
         return w;
     }
     static void Box(TClockWindow& w, int x, int y, int ex, int ey) {
-        w.centerX = std::int16_t(x), w.centerY = std::int16_t(y);
-        w.extentX = std::int16_t(ex), w.extentY = std::int16_t(ey);
+        w.face.centerX = std::int16_t(x), w.face.centerY = std::int16_t(y);
+        w.face.extentX = std::int16_t(ex), w.face.extentY = std::int16_t(ey);
     }
 };
 

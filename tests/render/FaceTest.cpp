@@ -15,7 +15,8 @@ class FaceTest : public RenderFixture {
     TClockWindow& StartAt(int x, int y, int radius) {
         RegisterTestMarks();
         TClockWindow& w = Start();
-        w.centerX = std::int16_t(x), w.centerY = std::int16_t(y), w.radius = std::int16_t(radius);
+        w.face.centerX = std::int16_t(x), w.face.centerY = std::int16_t(y),
+        w.face.radius = std::int16_t(radius);
         return w;
     }
     static long Count(const Canvas& c, COLORREF colour) {
@@ -111,7 +112,7 @@ TEST_F(FaceTest, SmallFacesLoseTheirMarks) {
     TClockWindow& w = StartAt(40, 40, 0);
     for (const auto& k : cases) {
         SCOPED_TRACE(::testing::Message() << "radius " << k.radius);
-        w.radius = std::int16_t(k.radius);
+        w.face.radius = std::int16_t(k.radius);
         Canvas c(*w.clientDC, 80, 80, kGrey);
         w.DrawFace(*c.dc);
         EXPECT_EQ(Count(c, kMinuteColour), k.minutePixels);
@@ -150,7 +151,7 @@ TEST_F(FaceTest, RubberBandTwiceRestoresTheWindow) {
     for (const auto& k : cases) {
         SCOPED_TRACE(k.name);
         w.digital = k.digital;
-        w.faceRect = {20, 20, 80, 80};
+        w.face.faceRect = {20, 20, 80, 80};
         Canvas c(*w.clientDC, 100, 100, kGrey);
         const auto before = c.Pixels();
         w.DrawRubberBand(*c.dc);

@@ -1,3 +1,4 @@
+#include "render/Hands.h"
 #include "Printers.h"
 #include "RenderFixture.h"
 #include "platform/gdi/Gdi.h"
@@ -19,7 +20,8 @@ class HandsTest : public RenderFixture {
         return w;
     }
     static void Place(TClockWindow& w, int x, int y, int radius) {
-        w.centerX = std::int16_t(x), w.centerY = std::int16_t(y), w.radius = std::int16_t(radius);
+        w.face.centerX = std::int16_t(x), w.face.centerY = std::int16_t(y),
+        w.face.radius = std::int16_t(radius);
     }
 };
 
@@ -116,7 +118,7 @@ TEST_F(HandsTest, DrawingPutsBackWhatTheDCHad) {
     TClockWindow& w = StartWithColours();
     Place(w, 50, 50, 70);
     w.digital = 0;
-    w.faceRect = {0, 0, 100, 100};
+    w.face.faceRect = {0, 0, 100, 100};
     const TBrush brush(RGB(9, 9, 9));
     const TPen pen(RGB(8, 8, 8));
     const struct {
@@ -145,4 +147,29 @@ TEST_F(HandsTest, DrawingPutsBackWhatTheDCHad) {
         ::SelectObject(*c.dc, HBRUSH(GetStockObject(WHITE_BRUSH)));
         ::SelectObject(*c.dc, HPEN(GetStockObject(BLACK_PEN)));
     }
+}
+
+// The hands take what they draw, not the window: a memory DC of the screen's will do.
+TEST(HandsWithoutAWindow, DrawAtTheGeometryAndInTheColoursGiven) {
+    const TScreenDC screen;
+    TFaceGeometry face;
+    face.centerX = 50, face.centerY = 50, face.radius = 70;
+    const mirelo::render::THandColours colours{kBorder, kMinute, kHour};
+
+    Canvas kites(screen, 100, 100, kWhite);
+    mirelo::render::DrawHands(*kites.dc, face, colours, {15, 12, 0, 0}, false);
+    EXPECT_EQ(kites.At(58, 50), kMinute);
+    EXPECT_EQ(kites.At(51, 40), kHour);
+    EXPECT_EQ(kites.At(50, 50), kBorder);
+
+    face.centerX = 16, face.centerY = 16, face.radius = 12;
+    Canvas lines(screen, 32, 32, kWhite);
+    mirelo::render::DrawHands(*lines.dc, face, colours, {0, 3, 0, 0}, true);
+    EXPECT_EQ(lines.At(18, 16), kHour);
+    EXPECT_EQ(lines.At(16, 10), kMinute);
+    const auto before = lines.Pixels();
+    mirelo::render::DrawSecondHand(*lines.dc, face, {0, 3, 0, 20}, true);
+    EXPECT_NE(lines.Pixels(), before);
+    mirelo::render::DrawSecondHand(*lines.dc, face, {0, 3, 0, 20}, true);
+    EXPECT_EQ(lines.Pixels(), before);
 }
