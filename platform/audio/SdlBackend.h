@@ -1,5 +1,5 @@
 // The SDL2 backend of sndPlaySound. All of its state lives in one object, the player
-// (SdlPlayer.h), whose pieces have files of their own: the device's life (SdlDevice.h), decoding
+// (SdlPlayer.h), whose pieces have files of their own: the device's life (SdlDevices.h), decoding
 // and its cache (SdlSoundCache.h), the audio callback (SdlCallback.h).
 //
 // Implements: SND_SYNC, SND_ASYNC, SND_NODEFAULT. The caller only finds the file and checks its

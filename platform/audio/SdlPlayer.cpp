@@ -1,7 +1,7 @@
 #include "platform/audio/SdlPlayer.h"
 
 #include "platform/audio/SdlCallback.h"
-#include "platform/audio/SdlDevice.h"
+#include "platform/audio/SdlDevices.h"
 #include "platform/audio/SdlSoundCache.h"
 #include "platform/audio/SndPlaySound.h"
 #include "platform/audio/SoundPath.h"

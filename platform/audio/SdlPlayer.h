@@ -1,6 +1,6 @@
 // The SDL backend's player: every piece of the backend's state in one object. The sound module
-// holds the program's one player; a test makes players of its own, each as fresh as a new
-// process's.
+// holds the program's one player; a test makes players of its own, each starting with nothing
+// played, cached or failed.
 //
 // Implements: the queue of requests and the player's thread, which reads, decodes and plays each
 // request in the order made, so that no caller waits for decoding, conversion or the device; a

@@ -1,4 +1,4 @@
-#include "platform/audio/SdlDevice.h"
+#include "platform/audio/SdlDevices.h"
 
 #include <algorithm>
 #include <utility>
