@@ -1,4 +1,6 @@
-// The SDL2 backend of sndPlaySound. All of its state lives in one struct inside SdlBackend.cpp.
+// The SDL2 backend of sndPlaySound. All of its state lives in one object, the player
+// (SdlPlayer.h), whose pieces have files of their own: the device's life (SdlDevices.h), decoding
+// and its cache (SdlSoundCache.h), the audio callback (SdlCallback.h).
 //
 // Implements: SND_SYNC, SND_ASYNC, SND_NODEFAULT. The caller only finds the file and checks its
 // header; a player thread of the backend's own reads, decodes and plays it, so that no request

@@ -134,6 +134,8 @@ TEST(DeviceSleepTest, ASoundDeviceThatHangsIsLeftBehind) {
     // Once the device takes sound again, the close that was left behind ends.
     close(reader);
     EXPECT_TRUE(Until([] { return !sdl::Status().open; }));
+    // Returns once that close has ended, so that no test after this one meets it.
+    CloseSoundDevice(std::chrono::seconds(10));
     unsetenv("SDL_DISKAUDIODELAY");
     std::filesystem::remove_all(dir);
 }

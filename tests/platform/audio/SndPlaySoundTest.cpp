@@ -1,8 +1,9 @@
-// The real SDL path, on SDL's disk driver: what the devices are given lands in a file we read.
+// The real SDL path, on SDL's disk driver, through a player of the tests' own: what the devices
+// are given lands in a file we read.
 // Each sound opens a device of its own, and the disk driver starts its file afresh at each open,
 // so the devices write into a FIFO that a thread of the test copies to the end of that file.
 #include "platform/audio/SndPlaySound.h"
-#include "platform/audio/SdlBackend.h"
+#include "platform/audio/SdlPlayer.h"
 #include "tests/platform/audio/WavFixture.h"
 
 #include <gtest/gtest.h>
@@ -16,6 +17,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <memory>
 #include <poll.h>
 #include <sys/stat.h>
 #include <thread>
@@ -41,14 +43,17 @@ class SndPlaySoundTest : public ::testing::Test {
         signal(SIGPIPE, SIG_IGN);
         copying = true;
         copier = std::thread(CopyDeviceOutput, dir + "/device.fifo", dir + "/" + deviceFile);
+        player = std::make_unique<sdl::Player>();
         // Read by SDL at each open of a device.
         setenv("SDL_AUDIODRIVER", "disk", 1);
         UseDeviceFifo();
         setenv("SDL_DISKAUDIODELAY", "5", 1); // a buffer every 5 ms: faster than life
         // The device stays open between the steps of a test, so that its file keeps growing.
-        sdl::SetDeviceTimes(std::chrono::hours(1), std::chrono::seconds(3));
+        player->SetDeviceTimes(std::chrono::hours(1), std::chrono::seconds(3));
     }
     static void TearDownTestSuite() {
+        player.reset();
+        unsetenv("SDL_DISKAUDIODELAY"); // the tests after these play at a device's own pace
         copying = false;
         copier.join();
         fs::remove_all(dir);
@@ -85,24 +90,24 @@ class SndPlaySoundTest : public ::testing::Test {
         std::uintmax_t size = fs::file_size(dir + "/" + deviceFile, error);
         return error ? 0 : size;
     }
-    static std::size_t FrameBytes() { return std::size_t(sdl::Status().channels) * 2; }
+    static std::size_t FrameBytes() { return std::size_t(player->Status().channels) * 2; }
 
     // Ends any sound and waits until the device has written a few buffers past it; returns
     // the place in the device file from which what follows belongs to the test.
     static std::uintmax_t Settle() {
-        if (!sdl::Status().open) {
+        if (!player->Status().open) {
             // A silent sound opens the device, so that what follows has something to be silent on.
-            sndPlaySound(Sound("silence.wav", ConstantWav(0, 0.01)).c_str(),
+            player->Play(Sound("silence.wav", ConstantWav(0, 0.01)).c_str(),
                          SND_ASYNC | SND_NODEFAULT);
-            sdl::WaitForRequests();
+            player->WaitForRequests();
         }
-        sndPlaySound(nullptr, 0);
-        sdl::WaitForRequests();
+        player->Stop();
+        player->WaitForRequests();
         return WaitForGrowth(DeviceBytes(), 4);
     }
     // Waits in steps of at least 512 frames (about 12 ms), whatever the device's buffer.
     static std::uintmax_t WaitForGrowth(std::uintmax_t from, int buffers) {
-        const std::uintmax_t step = std::max<std::uintmax_t>(sdl::Status().bufferFrames, 512);
+        const std::uintmax_t step = std::max<std::uintmax_t>(player->Status().bufferFrames, 512);
         const std::uintmax_t want = from + std::uintmax_t(buffers) * step * FrameBytes();
         const auto deadline = std::chrono::steady_clock::now() + 5s;
         while (DeviceBytes() < want && std::chrono::steady_clock::now() < deadline)
@@ -137,6 +142,7 @@ class SndPlaySoundTest : public ::testing::Test {
         return frames.size() - Count(frames, 0);
     }
 
+    static inline std::unique_ptr<sdl::Player> player;
     static inline std::string dir;
     static inline std::string deviceFile = "device.raw"; // what the devices wrote, in dir
     static inline std::thread copier;
@@ -148,10 +154,10 @@ TEST_F(SndPlaySoundTest, SyncPlaysToTheEndBeforeTheNextRequest) {
     const std::string a = Sound("a.wav", ConstantWav(LevelA, 0.3));
     const std::string b = Sound("b.wav", ConstantWav(LevelB, 0.3));
     const std::uintmax_t from = Settle();
-    ASSERT_TRUE(sndPlaySound(a.c_str(), SND_SYNC | SND_NODEFAULT));
-    ASSERT_TRUE(sndPlaySound(b.c_str(), SND_ASYNC | SND_NODEFAULT));
+    ASSERT_TRUE(player->Play(a.c_str(), SND_SYNC | SND_NODEFAULT));
+    ASSERT_TRUE(player->Play(b.c_str(), SND_ASYNC | SND_NODEFAULT));
     WaitUntil([&] { return Count(Output(from), LevelB) > 0; });
-    ASSERT_EQ(sdl::Status().frequency, 44100);
+    ASSERT_EQ(player->Status().frequency, 44100);
     const std::vector<std::int16_t> out = Output(from);
     EXPECT_EQ(Count(out, LevelA), std::size_t(0.3 * 44100));
     EXPECT_GT(Count(out, LevelB), 0u);
@@ -163,14 +169,14 @@ TEST_F(SndPlaySoundTest, SyncDoesNotHoldTheCallerButTheRequestsAfterIt) {
     const std::string a = Sound("a.wav", ConstantWav(LevelA, 5.0));
     const std::string b = Sound("b.wav", ConstantWav(LevelB, 0.2));
     const std::uintmax_t from = Settle();
-    ASSERT_TRUE(sndPlaySound(a.c_str(), SND_SYNC | SND_NODEFAULT));
+    ASSERT_TRUE(player->Play(a.c_str(), SND_SYNC | SND_NODEFAULT));
     // The device takes several seconds to be given 5 s of sound.
     EXPECT_LT(Count(Output(from), LevelA), std::size_t(2.5 * 44100));
-    ASSERT_TRUE(sndPlaySound(b.c_str(), SND_ASYNC | SND_NODEFAULT));
+    ASSERT_TRUE(player->Play(b.c_str(), SND_ASYNC | SND_NODEFAULT));
     WaitUntil([&] { return Count(Output(from), LevelA) > 0; });
     WaitForGrowth(DeviceBytes(), 20);
     EXPECT_EQ(Count(Output(from), LevelB), 0u);
-    sndPlaySound(nullptr, 0);
+    player->Stop();
     WaitForGrowth(DeviceBytes(), 20);
     const std::vector<std::int16_t> out = Output(from);
     EXPECT_LT(Count(out, LevelA), std::size_t(2.5 * 44100));
@@ -180,11 +186,11 @@ TEST_F(SndPlaySoundTest, SyncDoesNotHoldTheCallerButTheRequestsAfterIt) {
 TEST_F(SndPlaySoundTest, AsyncReturnsWhileTheSoundIsStillPlaying) {
     const std::string a = Sound("a.wav", ConstantWav(LevelA, 3.0));
     const std::uintmax_t from = Settle();
-    ASSERT_TRUE(sndPlaySound(a.c_str(), SND_ASYNC | SND_NODEFAULT));
+    ASSERT_TRUE(player->Play(a.c_str(), SND_ASYNC | SND_NODEFAULT));
     EXPECT_LT(Count(Output(from), LevelA), std::size_t(3.0 * 44100));
     WaitUntil([&] { return Count(Output(from), LevelA) > 0; });
     EXPECT_GT(Count(Output(from), LevelA), 0u);
-    sndPlaySound(nullptr, 0);
+    player->Stop();
 }
 
 // Every request ends the sound before it, a silent one included.
@@ -203,9 +209,9 @@ TEST_F(SndPlaySoundTest, ANewRequestCutsTheSoundPlaying) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.next);
         const std::uintmax_t from = Settle();
-        ASSERT_TRUE(sndPlaySound(a.c_str(), SND_ASYNC | SND_NODEFAULT));
+        ASSERT_TRUE(player->Play(a.c_str(), SND_ASYNC | SND_NODEFAULT));
         WaitUntil([&] { return Count(Output(from), LevelA) > 0; });
-        sndPlaySound(c.next.c_str(), c.flags);
+        player->Play(c.next.c_str(), c.flags);
         WaitForGrowth(DeviceBytes(), 20);
         const std::vector<std::int16_t> out = Output(from);
         EXPECT_LT(Count(out, LevelA), std::size_t(1.0 * 44100));
@@ -214,7 +220,7 @@ TEST_F(SndPlaySoundTest, ANewRequestCutsTheSoundPlaying) {
         const auto lastA = std::find_if(out.rbegin(), out.rend(),
                                         [](std::int16_t s) { return std::abs(s - LevelA) <= 16; });
         const std::size_t afterA = std::size_t(lastA - out.rbegin());
-        EXPECT_GT(afterA, std::size_t(sdl::Status().bufferFrames) * 10);
+        EXPECT_GT(afterA, std::size_t(player->Status().bufferFrames) * 10);
     }
 }
 
@@ -225,14 +231,14 @@ TEST_F(SndPlaySoundTest, SoundsInQuickSuccessionAllPlay) {
     const std::string b = Sound("b.wav", ConstantWav(LevelB, 0.1));
     const std::uintmax_t from = Settle();
     for (int i = 0; i < 40; ++i) {
-        ASSERT_TRUE(sndPlaySound(a.c_str(), SND_ASYNC | SND_NODEFAULT));
-        sdl::WaitForRequests();
+        ASSERT_TRUE(player->Play(a.c_str(), SND_ASYNC | SND_NODEFAULT));
+        player->WaitForRequests();
     }
     // Each request stops the one before, maybe before its device wrote anything; the last, which
     // nothing stops, is heard.
     WaitUntil([&] { return Count(Output(from), LevelA) > 0; });
     EXPECT_GT(Count(Output(from), LevelA), 0u);
-    ASSERT_TRUE(sndPlaySound(b.c_str(), SND_SYNC | SND_NODEFAULT));
+    ASSERT_TRUE(player->Play(b.c_str(), SND_SYNC | SND_NODEFAULT));
     WaitUntil([&] { return Count(Output(from), LevelB) >= std::size_t(0.1 * 44100); });
     EXPECT_EQ(Count(Output(from), LevelB), std::size_t(0.1 * 44100));
 }
@@ -253,11 +259,11 @@ TEST_F(SndPlaySoundTest, NoPlayableFileGivesSilenceOrTheDefaultSound) {
         {"missing-everywhere.wav", SND_ASYNC, true},
     };
     // Open the device first, so that a silent request has something to be silent on.
-    ASSERT_TRUE(sndPlaySound("<none>", SND_ASYNC));
+    ASSERT_TRUE(player->Play("<none>", SND_ASYNC));
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name + (c.flags & SND_NODEFAULT ? " without default" : " with default"));
         const std::uintmax_t from = Settle();
-        EXPECT_EQ(sndPlaySound(c.name.c_str(), c.flags), c.sounds ? TRUE : FALSE);
+        EXPECT_EQ(player->Play(c.name.c_str(), c.flags), c.sounds ? TRUE : FALSE);
         WaitForGrowth(DeviceBytes(), 30); // longer than the default sound
         const std::size_t sounding = Sounding(Output(from));
         if (c.sounds)
@@ -321,17 +327,17 @@ TEST_F(SndPlaySoundTest, BadInputIsSilentOrTheDefaultSound) {
     const std::uintmax_t from = Settle();
     for (const Case& c : cases) {
         SCOPED_TRACE(c.label);
-        EXPECT_FALSE(sndPlaySound(c.path.c_str(), SND_SYNC | SND_NODEFAULT));
-        EXPECT_FALSE(sndPlaySound(c.path.c_str(), SND_ASYNC | SND_NODEFAULT));
+        EXPECT_FALSE(player->Play(c.path.c_str(), SND_SYNC | SND_NODEFAULT));
+        EXPECT_FALSE(player->Play(c.path.c_str(), SND_ASYNC | SND_NODEFAULT));
     }
     WaitForGrowth(DeviceBytes(), 10);
     EXPECT_EQ(Sounding(Output(from)), 0u);
 
     for (const Case& c : cases) {
         SCOPED_TRACE(c.label);
-        EXPECT_TRUE(sndPlaySound(c.path.c_str(), SND_ASYNC)); // the default sound
+        EXPECT_TRUE(player->Play(c.path.c_str(), SND_ASYNC)); // the default sound
     }
-    sndPlaySound(nullptr, 0);
+    player->Stop();
 }
 
 // Files that are unusual but whole still play.
@@ -357,7 +363,7 @@ TEST_F(SndPlaySoundTest, UnusualButSoundFilesPlay) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.label);
         const std::uintmax_t from = Settle();
-        EXPECT_TRUE(sndPlaySound(Sound("unusual.wav", c.bytes).c_str(), SND_SYNC | SND_NODEFAULT));
+        EXPECT_TRUE(player->Play(Sound("unusual.wav", c.bytes).c_str(), SND_SYNC | SND_NODEFAULT));
         WaitUntil([&] { return Sounding(Output(from)) > std::size_t(0.05 * 44100); });
         EXPECT_GT(Sounding(Output(from)), std::size_t(0.05 * 44100));
     }
@@ -367,18 +373,18 @@ TEST_F(SndPlaySoundTest, UnusualButSoundFilesPlay) {
 TEST_F(SndPlaySoundTest, ASoundIsDecodedOncePerVersionOfItsFile) {
     const std::string big = Sound("big.wav", ConstantWav(LevelA, 100.0)); // 8.8 MB
     Settle();
-    const std::uint64_t before = sdl::Status().decodes;
+    const std::uint64_t before = player->Status().decodes;
     for (int i = 0; i < 3; ++i) {
-        ASSERT_TRUE(sndPlaySound(big.c_str(), SND_ASYNC | SND_NODEFAULT));
-        sdl::WaitForRequests();
+        ASSERT_TRUE(player->Play(big.c_str(), SND_ASYNC | SND_NODEFAULT));
+        player->WaitForRequests();
     }
-    EXPECT_EQ(sdl::Status().decodes, before + 1);
+    EXPECT_EQ(player->Status().decodes, before + 1);
     const timespec times[2] = {{0, UTIME_OMIT}, {1'700'000'000, 0}};
     ASSERT_EQ(utimensat(AT_FDCWD, big.c_str(), times, 0), 0);
-    ASSERT_TRUE(sndPlaySound(big.c_str(), SND_ASYNC | SND_NODEFAULT));
-    sdl::WaitForRequests();
-    EXPECT_EQ(sdl::Status().decodes, before + 2);
-    sndPlaySound(nullptr, 0);
+    ASSERT_TRUE(player->Play(big.c_str(), SND_ASYNC | SND_NODEFAULT));
+    player->WaitForRequests();
+    EXPECT_EQ(player->Status().decodes, before + 2);
+    player->Stop();
 }
 
 // A sound played to its end is kept in the device's format; playing it again from that copy
@@ -390,7 +396,7 @@ TEST_F(SndPlaySoundTest, ASoundPlaysTheSameEachTime) {
     const std::string path = Sound("ramp.wav", MakeWav({1, 1, 22050, 16}, ramp));
     const std::uintmax_t from = Settle();
     for (int i = 0; i < 3; ++i)
-        ASSERT_TRUE(sndPlaySound(path.c_str(), SND_SYNC | SND_NODEFAULT));
+        ASSERT_TRUE(player->Play(path.c_str(), SND_SYNC | SND_NODEFAULT));
     WaitUntil([&] { return Sounding(Output(from)) >= 3 * 8820; });
     WaitForGrowth(DeviceBytes(), 4);
     // The plays, told apart by the silence between them.
@@ -418,7 +424,7 @@ TEST_F(SndPlaySoundTest, ASoundAtAnotherRatePlaysWhole) {
         // As a chime comes, long after the sound before: on a device with its long buffer,
         // converted in the largest pieces.
         std::this_thread::sleep_for(600ms);
-        ASSERT_TRUE(sndPlaySound(path.c_str(), SND_ASYNC | SND_NODEFAULT));
+        ASSERT_TRUE(player->Play(path.c_str(), SND_ASYNC | SND_NODEFAULT));
         // Twice as many frames, less a few at the ends, where the resampler blends into silence;
         // its filter takes a little off the level.
         const std::size_t whole = std::size_t(2 * samples - 8);
@@ -428,7 +434,7 @@ TEST_F(SndPlaySoundTest, ASoundAtAnotherRatePlaysWhole) {
                                              [](std::int16_t s) { return s > LevelA / 2; }));
         };
         WaitUntil([&] { return loud() >= whole; });
-        ASSERT_EQ(sdl::Status().frequency, 44100);
+        ASSERT_EQ(player->Status().frequency, 44100);
         EXPECT_GE(loud(), whole);
     }
 }
@@ -437,9 +443,9 @@ TEST_F(SndPlaySoundTest, ASoundAtAnotherRatePlaysWhole) {
 class DeviceLifeTest : public SndPlaySoundTest {
   protected:
     void TearDown() override {
-        sndPlaySound(nullptr, 0);
+        player->Stop();
         UseDeviceFifo();
-        sdl::SetDeviceTimes(std::chrono::hours(1), std::chrono::seconds(3));
+        player->SetDeviceTimes(std::chrono::hours(1), std::chrono::seconds(3));
     }
 };
 
@@ -448,18 +454,18 @@ class DeviceLifeTest : public SndPlaySoundTest {
 TEST_F(DeviceLifeTest, TheDeviceSleepsWhenQuietAndWakesForTheNextSound) {
     const std::string a = Sound("a.wav", ConstantWav(LevelA, 0.1));
     Settle();
-    sdl::SetDeviceTimes(std::chrono::seconds(1), std::chrono::seconds(3));
-    ASSERT_TRUE(sndPlaySound(a.c_str(), SND_ASYNC | SND_NODEFAULT));
-    sdl::WaitForRequests();
-    WaitUntil([] { return !sdl::Status().open; });
-    ASSERT_FALSE(sdl::Status().open);
-    const std::uint64_t opens = sdl::Status().opens;
+    player->SetDeviceTimes(std::chrono::seconds(1), std::chrono::seconds(3));
+    ASSERT_TRUE(player->Play(a.c_str(), SND_ASYNC | SND_NODEFAULT));
+    player->WaitForRequests();
+    WaitUntil([] { return !player->Status().open; });
+    ASSERT_FALSE(player->Status().open);
+    const std::uint64_t opens = player->Status().opens;
     const std::uintmax_t from = DeviceBytes();
-    ASSERT_TRUE(sndPlaySound(a.c_str(), SND_ASYNC | SND_NODEFAULT));
-    sdl::WaitForRequests();
+    ASSERT_TRUE(player->Play(a.c_str(), SND_ASYNC | SND_NODEFAULT));
+    player->WaitForRequests();
     WaitUntil([&] { return Count(Output(from), LevelA) >= std::size_t(0.1 * 44100); });
     EXPECT_EQ(Count(Output(from), LevelA), std::size_t(0.1 * 44100));
-    EXPECT_EQ(sdl::Status().opens, opens + 1);
+    EXPECT_EQ(player->Status().opens, opens + 1);
 }
 
 // A device that cannot be opened (as while a sound server restarts) is tried again at the first
@@ -467,23 +473,23 @@ TEST_F(DeviceLifeTest, TheDeviceSleepsWhenQuietAndWakesForTheNextSound) {
 TEST_F(DeviceLifeTest, ADeviceThatFailedIsTriedAgainAfterAPause) {
     const std::string a = Sound("a.wav", ConstantWav(LevelA, 0.1));
     Settle();
-    sdl::SetDeviceTimes(std::chrono::milliseconds(0), std::chrono::hours(1));
-    WaitUntil([] { return !sdl::Status().open; });
+    player->SetDeviceTimes(std::chrono::milliseconds(0), std::chrono::hours(1));
+    WaitUntil([] { return !player->Status().open; });
     // The disk driver cannot open a file in a folder that is not there.
     deviceFile = "server/device.raw";
     setenv("SDL_DISKAUDIOFILE", (dir + "/" + deviceFile).c_str(), 1);
-    EXPECT_TRUE(sndPlaySound(a.c_str(), SND_ASYNC | SND_NODEFAULT)); // the device is tried
-    sdl::WaitForRequests();
-    EXPECT_FALSE(sdl::Status().open);
+    EXPECT_TRUE(player->Play(a.c_str(), SND_ASYNC | SND_NODEFAULT)); // the device is tried
+    player->WaitForRequests();
+    EXPECT_FALSE(player->Status().open);
     fs::create_directory(Path("server"));
-    EXPECT_FALSE(sndPlaySound(a.c_str(), SND_ASYNC | SND_NODEFAULT)); // not again so soon
-    sdl::WaitForRequests();
-    EXPECT_FALSE(sdl::Status().open);
+    EXPECT_FALSE(player->Play(a.c_str(), SND_ASYNC | SND_NODEFAULT)); // not again so soon
+    player->WaitForRequests();
+    EXPECT_FALSE(player->Status().open);
 
-    sdl::SetDeviceTimes(std::chrono::hours(1), std::chrono::milliseconds(0));
-    EXPECT_TRUE(sndPlaySound(a.c_str(), SND_ASYNC | SND_NODEFAULT));
-    sdl::WaitForRequests();
-    EXPECT_TRUE(sdl::Status().open);
+    player->SetDeviceTimes(std::chrono::hours(1), std::chrono::milliseconds(0));
+    EXPECT_TRUE(player->Play(a.c_str(), SND_ASYNC | SND_NODEFAULT));
+    player->WaitForRequests();
+    EXPECT_TRUE(player->Status().open);
     WaitUntil([] { return Count(Output(0), LevelA) >= std::size_t(0.1 * 44100); });
     EXPECT_EQ(Count(Output(0), LevelA), std::size_t(0.1 * 44100));
 }
