@@ -40,13 +40,13 @@ e2e_own() { E2E_PIDS="${E2E_PIDS:-} $1"; }
 
 # A session bus of the test's own. It starts the desktop's services on demand, but no
 # notification daemon: one would show itself on the test's display; a test that wants one
-# starts it.
+# starts it. A second bus in the same folder links the same services again.
 e2e_session_bus() {
   local address="$E2E_DIR/bus-address" services="$E2E_DIR/bus-services" service
   mkdir -p "$services"
   for service in /usr/share/dbus-1/services/*.service; do
     [ -e "$service" ] || continue
-    grep -q '^Name=org.freedesktop.Notifications$' "$service" || ln -s "$service" "$services/"
+    grep -q '^Name=org.freedesktop.Notifications$' "$service" || ln -sf "$service" "$services/"
   done
   cat >"$E2E_DIR/bus.conf" <<CONF
 <busconfig>
