@@ -102,6 +102,7 @@ void SecondTimer::onReadable() {
         // Expired, or the clock was set (ECANCELED): either way the owner decides what is due
         // next, from the clock as it reads now. A repeating timer is due a second later
         // unless the clock was set.
+        const bool repeated = repeating_;
         if (repeating_ && n == sizeof expirations) {
             due_ += static_cast<long long>(expirations);
         } else {
@@ -112,7 +113,7 @@ void SecondTimer::onReadable() {
         QPointer<SecondTimer> alive(this);
         onTick_();
         // An owner that asks for no next expiry gets none, as from a timer that fires once.
-        if (alive && !periodic_ && repeating_ && !renewed_) disarm();
+        if (alive && !periodic_ && repeated && !renewed_) disarm();
         return;
     }
     // ECANCELED: the clock was set. Re-arm on the new seconds and show the new time at once.
