@@ -7,8 +7,9 @@
 #   benchmarks/window_bench.sh [build-dir]      (needs x11-apps, x11-utils, xdotool, strace)
 # Environment: ROUNDS (3), CPU_SECONDS (60 a window: a shorter one
 # mostly misses the minute's repaint), SIZES ("400x300 1280x720 1920x1080
-# 3840x2160"), SOUND (1), RUNS (start-ups per program, 10), TICKS (120; 0 leaves the tick
-# phase out), JUMP (1: also check a wall-clock jump under faketime).
+# 3840x2160"), PROGRAMS (names of the table's rows separated by commas: only those), SOUND (1),
+# RUNS (start-ups per program, 10), TICKS (120; 0 leaves the tick phase out), JUMP (1: also
+# check a wall-clock jump under faketime).
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=${1:-$root/build}

@@ -122,11 +122,15 @@ def make_picture(size):
                     f"bmp3:{picture}"], check=True)
 
 
+# Only these programs, when given: names separated by commas.
+only = [n for n in os.environ.get("PROGRAMS", "").split(",") if n]
+
+
 # The programs of one size: name -> (command, settings text or None).
 def programs(size):
     w, h = size
     geo = f"{w}x{h}+1+1"
-    return {
+    every = {
         "mirelo analog": ([mirelo], mirelo_ini(size, "[Visual]\nShowSec=0\n")),
         "mirelo analog+sec": ([mirelo], mirelo_ini(size, "")),
         "mirelo digital+sec": ([mirelo], mirelo_ini(size, "[Options]\nDigital=1\n")),
@@ -138,6 +142,7 @@ def programs(size):
                                  "-geometry", geo], None),
         "bare Qt": ([bare, str(w), str(h)], None),
     }
+    return {n: p for n, p in every.items() if not only or n in only}
 
 
 def run(cmd, ini):
@@ -194,6 +199,8 @@ def med(name, size, key):
 
 
 def ratio(a, b, size, key):
+    if (size, a) not in results or (size, b) not in results:
+        return float("nan")
     pairs = [(x[key], y[key]) for x, y in zip(results[(size, a)], results[(size, b)]) if y[key]]
     return statistics.median(x / y for x, y in pairs) if pairs else float("nan")
 

@@ -73,8 +73,8 @@ void NullWindowBackend::destroy() {
     timersAt.clear();
 }
 
-void NullWindowBackend::present(gdi::Surface& surface) {
-    presented.insert(presented.end(), surface.damage().begin(), surface.damage().end());
+void NullWindowBackend::present(gdi::Surface&, const std::vector<RECT>& boxes) {
+    presented.insert(presented.end(), boxes.begin(), boxes.end());
 }
 
 void NullWindowBackend::runPendingPaint() {

@@ -38,7 +38,7 @@ class NullWindowBackend : public WindowBackend {
     void resizeSurface(gdi::Surface& surface, int width, int height, bool) override {
         surface.resize(width, height);
     }
-    void present(gdi::Surface& surface) override;
+    void present(gdi::Surface& surface, const std::vector<RECT>& boxes) override;
     void schedulePaint() override { paintScheduled = true; }
     bool setTimer(UINT id, UINT ms) override { return timersAt.erase(id), timers[id] = ms, true; }
     bool setTimerAt(UINT id, long long second) override {

@@ -62,8 +62,8 @@ class WindowBackend {
     // Gives the client surface pixels for width x height (their content is undefined);
     // `shown` is false for the minimised window's surface, which becomes the icon.
     virtual void resizeSurface(gdi::Surface& surface, int width, int height, bool shown) = 0;
-    // Shows the damaged rectangles of the surface.
-    virtual void present(gdi::Surface& surface) = 0;
+    // Shows the boxes of the surface that hold its damage.
+    virtual void present(gdi::Surface& surface, const std::vector<RECT>& boxes) = 0;
     // The core's paintDue() is to run when the queue has nothing else to do.
     virtual void schedulePaint() = 0;
 

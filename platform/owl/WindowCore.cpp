@@ -1,5 +1,7 @@
 #include "WindowCore.h"
 
+#include "DamageBoxes.h"
+
 #include "Messages.h"
 #include "Platform.h"
 #include "Window.h"
@@ -355,7 +357,7 @@ void WindowCore::presentDamage() {
                 image.argb.push_back(0xFF000000u | gdi::toPixel(gdi::colorAt(surface_, x, y)));
         backend_->setIcon({&image, 1});
     } else {
-        backend_->present(surface_);
+        backend_->present(surface_, DamageBoxes(surface_.damage()));
     }
     surface_.clearDamage();
 }

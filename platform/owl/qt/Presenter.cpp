@@ -123,24 +123,23 @@ void Presenter::retarget() {
     x11Checked_ = x11_ = false;
 }
 
-void Presenter::present(gdi::Surface& surface, qreal scale) {
+void Presenter::present(gdi::Surface& surface, const std::vector<RECT>& boxes,
+                        const std::function<qreal()>& scale) {
     if (surface.isMono() || !window_.isExposed()) return;
     if (x11Ready()) {
         share(surface);
-        putX11(surface);
+        putX11(surface, boxes);
     } else {
-        putBackingStore(surface, scale);
+        putBackingStore(surface, boxes, scale());
     }
 }
 
-void Presenter::putX11(const gdi::Surface& surface) {
+void Presenter::putX11(const gdi::Surface& surface, const std::vector<RECT>& boxes) {
     xcb_connection_t* c = xcb(connection_);
     const auto id = xcb_window_t(window_.winId());
     const bool shared = segment_.address == surface.data();
-    // A plain image must fit in one request; bands of rows keep it there.
-    const std::size_t maxBytes = std::size_t(xcb_get_maximum_request_length(c)) * 4 - 64;
     std::vector<std::uint32_t> rows;
-    for (const RECT& r : surface.damage()) {
+    for (const RECT& r : boxes) {
         const int w = r.right - r.left, h = r.bottom - r.top;
         if (shared) {
             xcb_shm_put_image(c, id, gc_, std::uint16_t(surface.stride()),
@@ -150,6 +149,8 @@ void Presenter::putX11(const gdi::Surface& surface) {
                               XCB_IMAGE_FORMAT_Z_PIXMAP, 0, segment_.seg, 0);
             continue;
         }
+        // A plain image must fit in one request; bands of rows keep it there.
+        const std::size_t maxBytes = std::size_t(xcb_get_maximum_request_length(c)) * 4 - 64;
         const int band = int(std::max<std::size_t>(1, maxBytes / (std::size_t(w) * 4)));
         for (int top = r.top; top < r.bottom; top += band) {
             const int n = std::min(band, r.bottom - top);
@@ -166,13 +167,14 @@ void Presenter::putX11(const gdi::Surface& surface) {
     xcb_flush(c);
 }
 
-void Presenter::putBackingStore(const gdi::Surface& surface, qreal scale) {
+void Presenter::putBackingStore(const gdi::Surface& surface, const std::vector<RECT>& boxes,
+                                qreal scale) {
     if (!store_) {
         store_ = std::make_unique<QBackingStore>(&window_);
         store_->resize(window_.size());
     }
     QRegion region;
-    for (const RECT& r : surface.damage())
+    for (const RECT& r : boxes)
         region += QRect(int(r.left / scale), int(r.top / scale),
                         int((r.right - r.left) / scale) + 1, int((r.bottom - r.top) / scale) + 1);
     store_->beginPaint(region);
@@ -182,7 +184,7 @@ void Presenter::putBackingStore(const gdi::Surface& surface, qreal scale) {
         const bool fits = image->depth() == 32 && image->width() >= surface.width() &&
                           image->height() >= surface.height();
         if (fits)
-            for (const RECT& r : surface.damage())
+            for (const RECT& r : boxes)
                 for (int y = r.top; y < r.bottom; ++y) {
                     const std::uint32_t* from = surface.row(y) + r.left;
                     // constScanLine: scanLine could detach the image and leave us writing to a

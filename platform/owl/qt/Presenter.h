@@ -14,7 +14,9 @@
 #include <QtGlobal>
 
 #include <cstddef>
+#include <functional>
 #include <memory>
+#include <vector>
 
 class QBackingStore;
 class QWindow;
@@ -30,9 +32,11 @@ class Presenter {
 
     // Pixels for width x height; `shown` false gives the surface memory of its own.
     void allocate(gdi::Surface& surface, int width, int height, bool shown);
-    // Shows the damaged rectangles; a surface made before the native window existed moves into
-    // shared memory first, with its pixels.
-    void present(gdi::Surface& surface, qreal scale);
+    // Shows the boxes; a surface made before the native window existed moves into shared
+    // memory first, with its pixels. The scale is asked only where it matters (the backing
+    // store): asking costs more than a tick's drawing.
+    void present(gdi::Surface& surface, const std::vector<RECT>& boxes,
+                 const std::function<qreal()>& scale);
     // The window's native window is another now: its depth is asked again at the next present.
     void retarget();
 
@@ -47,8 +51,8 @@ class Presenter {
     bool attach(Segment& segment, std::size_t bytes);
     void release(Segment& segment);
     void share(gdi::Surface& surface);
-    void putX11(const gdi::Surface& surface);
-    void putBackingStore(const gdi::Surface& surface, qreal scale);
+    void putX11(const gdi::Surface& surface, const std::vector<RECT>& boxes);
+    void putBackingStore(const gdi::Surface& surface, const std::vector<RECT>& boxes, qreal scale);
 
     QWindow& window_;
     void* connection_ = nullptr; // xcb_connection_t

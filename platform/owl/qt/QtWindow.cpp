@@ -275,8 +275,8 @@ void QtWindow::resizeSurface(gdi::Surface& surface, int width, int height, bool 
     presenter_->allocate(surface, width, height, shown);
 }
 
-void QtWindow::present(gdi::Surface& surface) {
-    presenter_->present(surface, scale());
+void QtWindow::present(gdi::Surface& surface, const std::vector<RECT>& boxes) {
+    presenter_->present(surface, boxes, [this] { return scale(); });
 }
 
 void QtWindow::post(std::function<void()> task) {

@@ -88,7 +88,7 @@ class QtWindow final : public WindowBackend {
     void post(std::function<void()> task) override;
     void destroy() override;
     void resizeSurface(gdi::Surface& surface, int width, int height, bool shown) override;
-    void present(gdi::Surface& surface) override;
+    void present(gdi::Surface& surface, const std::vector<RECT>& boxes) override;
     void schedulePaint() override;
     bool setTimer(UINT id, UINT milliseconds) override;
     bool setTimerAt(UINT id, long long wallSecond) override;

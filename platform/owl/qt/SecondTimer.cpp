@@ -1,5 +1,6 @@
 #include "SecondTimer.h"
 
+#include <QPointer>
 #include <QSocketNotifier>
 
 #include <cerrno>
@@ -45,6 +46,7 @@ SecondTimer::~SecondTimer() {
 void SecondTimer::everySecond() {
     periodic_ = true;
     due_ = -1;
+    repeating_ = false;
     armPeriodic();
 }
 
@@ -62,17 +64,34 @@ void SecondTimer::armPeriodic() {
 
 void SecondTimer::expireAt(long long wallSecond) {
     periodic_ = false;
-    if (!ClockIsTheKernels()) {
-        timespec now{};
-        clock_gettime(CLOCK_REALTIME, &now);
-        if (wallSecond > now.tv_sec + 1) wallSecond = now.tv_sec + 1;
+    // Asked for every second in turn: the timer armed to repeat is due then already, and a
+    // tick costs no call to arm it.
+    if (repeating_ && wallSecond == due_) {
+        renewed_ = true;
+        return;
     }
+    timespec now{};
+    clock_gettime(CLOCK_REALTIME, &now);
+    const bool kernels = ClockIsTheKernels();
+    if (!kernels && wallSecond > now.tv_sec + 1) wallSecond = now.tv_sec + 1;
+    renewed_ = true;
     // The same expiry again changes nothing; not asking spares a call a tick.
-    if (wallSecond == due_) return;
+    if (wallSecond == due_ && !repeating_) return;
     due_ = wallSecond;
+    // Due within a second, the next expiry is likely a second later: the kernel repeats it.
+    // A faked clock moves without the kernel, so its seconds are asked for one at a time.
+    repeating_ = kernels && wallSecond <= now.tv_sec + 1;
     itimerspec spec{};
     spec.it_value.tv_sec = time_t(wallSecond);
+    spec.it_interval.tv_sec = repeating_ ? 1 : 0;
     timerfd_settime(fd_, TFD_TIMER_ABSTIME | TFD_TIMER_CANCEL_ON_SET, &spec, nullptr);
+}
+
+void SecondTimer::disarm() {
+    due_ = -1;
+    repeating_ = false;
+    itimerspec spec{};
+    timerfd_settime(fd_, 0, &spec, nullptr);
 }
 
 void SecondTimer::onReadable() {
@@ -81,9 +100,20 @@ void SecondTimer::onReadable() {
     if (n < 0 && errno == EAGAIN) return;
     if (!periodic_) {
         // Expired, or the clock was set (ECANCELED): either way the owner decides what is due
-        // next, from the clock as it reads now.
-        due_ = -1;
+        // next, from the clock as it reads now. A repeating timer is due a second later
+        // unless the clock was set.
+        const bool repeated = repeating_;
+        if (repeating_ && n == sizeof expirations) {
+            due_ += static_cast<long long>(expirations);
+        } else {
+            due_ = -1;
+            repeating_ = false;
+        }
+        renewed_ = false;
+        QPointer<SecondTimer> alive(this);
         onTick_();
+        // An owner that asks for no next expiry gets none, as from a timer that fires once.
+        if (alive && !periodic_ && repeated && !renewed_) disarm();
         return;
     }
     // ECANCELED: the clock was set. Re-arm on the new seconds and show the new time at once.

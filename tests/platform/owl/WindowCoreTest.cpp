@@ -296,4 +296,17 @@ TEST_F(WindowCoreTest, ANewNativeWindowIsGivenTheWholeSurfaceWithoutAPaint) {
     EXPECT_TRUE(TakeLog().empty());
 }
 
+// Pieces of damage close together go out as one box: each box shown is a request.
+TEST_F(WindowCoreTest, CloseDamageIsShownAsOneBox) {
+    TLogWindow& w = Make(0, 0, 108, 128);
+    w.Show(SW_SHOW);
+    Core().exposed();
+    Backend().runPendingPaint();
+    Backend().presented.clear();
+    Core().surface().addDamage({10, 10, 12, 12});
+    Core().surface().addDamage({14, 10, 16, 12});
+    Core().presentDamage();
+    EXPECT_EQ(Backend().presented, (std::vector<RECT>{{10, 10, 16, 12}}));
+}
+
 } // namespace
