@@ -2,6 +2,7 @@
 // of offered data gives, and what the pictures become.
 #include "platform/owl/qt/QtClipboard.h"
 #include "EncodedImages.h"
+#include "OffscreenApp.h"
 #include "platform/gdi/Dib.h"
 #include "platform/gdi/Gdi.h"
 #include "platform/owl/Clipboard.h"
@@ -45,14 +46,7 @@ QByteArray Svg(const char* extra) {
 
 class QtClipboardTest : public ::testing::Test {
   protected:
-    static void SetUpTestSuite() {
-        setenv("QT_QPA_PLATFORM", "offscreen", 1);
-        static int argc = 1;
-        static char name[] = "owl_qt_tests";
-        static char* argv[] = {name, nullptr};
-        // One application for all the suites of this program.
-        if (!QGuiApplication::instance()) static QGuiApplication app(argc, argv);
-    }
+    static void SetUpTestSuite() { mirelo::owl::testing::StartOffscreenApplication(); }
     void SetUp() override {
         mirelo::owl::SetClipboardOpener(mirelo::owl::QtClipboardOpener(nullptr, modalDepth_));
     }

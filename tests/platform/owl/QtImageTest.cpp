@@ -3,6 +3,7 @@
 // the size asked for.
 #include "platform/owl/qt/QtImage.h"
 #include "EncodedImages.h"
+#include "OffscreenApp.h"
 #include "platform/gdi/Dib.h"
 #include "platform/owl/PictureFile.h"
 
@@ -47,14 +48,7 @@ const QByteArray kSvg = "<svg xmlns='http://www.w3.org/2000/svg' width='200' hei
 
 class QtImageTest : public ::testing::Test {
   protected:
-    static void SetUpTestSuite() {
-        setenv("QT_QPA_PLATFORM", "offscreen", 1);
-        static int argc = 1;
-        static char name[] = "owl_qt_tests";
-        static char* argv[] = {name, nullptr};
-        // One application for all the suites of this program.
-        if (!QGuiApplication::instance()) static QGuiApplication app(argc, argv);
-    }
+    static void SetUpTestSuite() { mirelo::owl::testing::StartOffscreenApplication(); }
     void SetUp() override {
         char pattern[] = "/tmp/mirelo-image-XXXXXX";
         ASSERT_NE(mkdtemp(pattern), nullptr);

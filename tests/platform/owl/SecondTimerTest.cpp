@@ -1,6 +1,7 @@
 // The wall-clock second timer asked for one second after another, as the clock's tick asks: it
 // fires at each, lets the kernel repeat it meanwhile, and stops when no next second is asked for.
 #include "platform/owl/qt/SecondTimer.h"
+#include "OffscreenApp.h"
 
 #include <QDeadlineTimer>
 #include <QGuiApplication>
@@ -18,14 +19,7 @@ namespace {
 
 class SecondTimerTest : public ::testing::Test {
   protected:
-    static void SetUpTestSuite() {
-        setenv("QT_QPA_PLATFORM", "offscreen", 1);
-        static int argc = 1;
-        static char name[] = "owl_qt_tests";
-        static char* argv[] = {name, nullptr};
-        // One application for all the suites of this program.
-        if (!QGuiApplication::instance()) static QGuiApplication app(argc, argv);
-    }
+    static void SetUpTestSuite() { mirelo::owl::testing::StartOffscreenApplication(); }
     // The clock the timer keeps to (time() may read a coarser one, a few ms behind).
     static long long Now() {
         timespec now{};
