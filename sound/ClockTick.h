@@ -27,9 +27,11 @@ class TClockTick {
         int chimeRow = -1; // HourChimeRow or MinuteChimeRow; -1 for none
         bool secondChime = false;
         bool shownChanged = false; // the face or title would show another time or date
-        std::span<const TAlarmDue> Alarms() const {
+        std::span<const TAlarmDue> Alarms() const& {
             return {alarms.data(), std::size_t(alarmCount)};
         }
+        // A view of a temporary would outlive it, as in a loop over Decide(...).Alarms().
+        std::span<const TAlarmDue> Alarms() const&& = delete;
     };
 
     // The tick at `current` on `date`, after the window last showed `previous` (the previous

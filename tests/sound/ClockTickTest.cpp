@@ -48,7 +48,8 @@ TEventTable TableOf(std::initializer_list<AlarmRow> alarms) {
 std::vector<Rung> Ring(TClockTick& tick, const TEventTable& table, TClockTime previous,
                        TClockTime current, TClockDate date) {
     std::vector<Rung> rung;
-    for (const TClockTick::TAlarmDue& a : tick.Decide(table, previous, current, date).Alarms())
+    const TClockTick::TDue due = tick.Decide(table, previous, current, date);
+    for (const TClockTick::TAlarmDue& a : due.Alarms())
         rung.push_back({a.row, a.missed});
     return rung;
 }
