@@ -42,15 +42,7 @@ with wave.open(sys.argv[1], "wb") as w:
     w.writeframes(b"".join(struct.pack("<h", int(8000 * math.sin(i * 0.06)) | 1)
                            for i in range(30 * 22050)))
 PY
-cat >"$XDG_CONFIG_HOME/mirelo/mirelo.ini" <<INI
-[Alarms]
-Count=1
-Name1=Wake up
-WavFile1=long.wav
-Time1=7:30 AM
-Date1=12/22/26
-Enable1=1
-INI
+e2e_alarm_at_730 long.wav >"$XDG_CONFIG_HOME/mirelo/mirelo.ini"
 # Set to 7:29:55 once the clock runs, which may take a while on a busy machine.
 e2e_set_clock "2026-12-22 07:29:00"
 e2e_run_clocked

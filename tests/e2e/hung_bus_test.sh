@@ -20,17 +20,10 @@ listening() { [ -S "$socket" ]; }
 e2e_until 20 listening || fail "the silent bus did not start"
 export DBUS_SESSION_BUS_ADDRESS="unix:path=$socket"
 
-cat >"$XDG_CONFIG_HOME/mirelo/mirelo.ini" <<INI
-[Options]
-Digital=1
-[Alarms]
-Count=1
-Name1=Wake up
-WavFile1=alarm.wav
-Time1=7:30 AM
-Date1=12/22/26
-Enable1=1
-INI
+{
+  printf '[Options]\nDigital=1\n'
+  e2e_alarm_at_730
+} >"$XDG_CONFIG_HOME/mirelo/mirelo.ini"
 extra=()
 [ "$mode" = a11y ] && extra=(QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1)
 e2e_run_clock env "${extra[@]}" LD_PRELOAD="$(e2e_faketime_lib)" \

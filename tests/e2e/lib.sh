@@ -160,6 +160,13 @@ e2e_run_clock() {
   CLOCK_PID=$!
 }
 
+# Settings holding one alarm, "Wake up" at 7:30 AM on 12/22/26, playing the sound given (alarm.wav
+# unless told), for a clock started shortly before it under faketime.
+e2e_alarm_at_730() { # [sound]
+  printf '[Alarms]\nCount=1\nName1=Wake up\nWavFile1=%s\nTime1=7:30 AM\nDate1=12/22/26\nEnable1=1\n' \
+    "${1:-alarm.wav}"
+}
+
 # libfaketime, for a clock started at a time of the test's choosing.
 e2e_faketime_lib() { ls /usr/lib/*/faketime/libfaketime.so.1 | head -n 1; }
 

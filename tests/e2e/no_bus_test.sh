@@ -8,15 +8,7 @@ unset DBUS_SESSION_BUS_ADDRESS
 [ ! -e "$XDG_RUNTIME_DIR/bus" ] || fail "the runtime folder has a bus"
 mkdir -p "$E2E_DIR/home"
 
-cat >"$XDG_CONFIG_HOME/mirelo/mirelo.ini" <<INI
-[Alarms]
-Count=1
-Name1=Wake up
-WavFile1=alarm.wav
-Time1=7:30 AM
-Date1=12/22/26
-Enable1=1
-INI
+e2e_alarm_at_730 >"$XDG_CONFIG_HOME/mirelo/mirelo.ini"
 e2e_run_clock env HOME="$E2E_DIR/home" QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 \
   LD_PRELOAD="$(e2e_faketime_lib)" FAKETIME="@2026-12-22 07:29:55" FAKETIME_DONT_RESET=1 \
   FAKETIME_DONT_FAKE_MONOTONIC=1

@@ -14,15 +14,7 @@ service_up() {
 }
 e2e_until 20 service_up || fail "the notification service did not start: $(cat "$E2E_DIR/server.log")"
 
-cat >"$XDG_CONFIG_HOME/mirelo/mirelo.ini" <<INI
-[Alarms]
-Count=1
-Name1=Wake up
-WavFile1=alarm.wav
-Time1=7:30 AM
-Date1=12/22/26
-Enable1=1
-INI
+e2e_alarm_at_730 >"$XDG_CONFIG_HOME/mirelo/mirelo.ini"
 # Set to 7:29:55 once the clock runs, which may take a while on a busy machine.
 e2e_set_clock "2026-12-22 07:29:00"
 e2e_run_clocked

@@ -12,15 +12,7 @@ e2e_own $!
 monitoring() { grep -q NameAcquired "$E2E_DIR/monitor.log" 2>/dev/null; }
 e2e_until 20 monitoring || fail "dbus-monitor did not start"
 
-cat >"$XDG_CONFIG_HOME/mirelo/mirelo.ini" <<INI
-[Alarms]
-Count=1
-Name1=Wake up
-WavFile1=alarm.wav
-Time1=7:30 AM
-Date1=12/22/26
-Enable1=1
-INI
+e2e_alarm_at_730 >"$XDG_CONFIG_HOME/mirelo/mirelo.ini"
 lib=$(e2e_faketime_lib)
 e2e_run_clock env LD_PRELOAD="$lib" FAKETIME="@2026-12-22 07:29:55" FAKETIME_DONT_RESET=1 \
   FAKETIME_DONT_FAKE_MONOTONIC=1
