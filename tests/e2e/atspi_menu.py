@@ -13,25 +13,9 @@ import time
 
 import pyatspi
 
+from atspi_tree import application, walk
+
 LIMIT = float(os.environ.get("E2E_WAIT", "15"))
-
-
-def application(pid):
-    for app in pyatspi.Registry.getDesktop(0):
-        try:
-            if app is not None and app.get_process_id() == pid:
-                return app
-        except Exception:
-            continue
-    return None
-
-
-def walk(node):
-    yield node
-    for i in range(node.childCount):
-        child = node.getChildAtIndex(i)
-        if child is not None:
-            yield from walk(child)
 
 
 def popup_items(pid):
