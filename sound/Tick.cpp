@@ -15,15 +15,11 @@ constexpr UINT kChimeFlags = SND_ASYNC | SND_NODEFAULT;
 } // namespace
 
 void TClockWindow::EvTimer(UINT) {
-    GetClockTime(currentTime);
-    GetClockDate(currentDate);
-    // At midnight the two readings may straddle the change of day; the second pair does not.
-    TClockTime again;
-    GetClockTime(again);
-    if (again.hour != currentTime.hour || again.minute != currentTime.minute) {
-        currentTime = again;
-        GetClockDate(currentDate);
-    }
+    // One reading for the time, the date and the next tick: at midnight two could straddle the
+    // change of day.
+    const mirelo::kernel::LocalClock now = mirelo::kernel::ReadLocalClock();
+    currentTime = ClockTimeOf(now);
+    currentDate = ClockDateOf(now);
 
     if (digital) {
         if (!tracking && visual.showSec == 1 && !IsIconic()) InvalidateRect(nullptr, false);
@@ -46,7 +42,7 @@ void TClockWindow::EvTimer(UINT) {
     if (due.secondChime) sndPlaySound(table[SecondChimeRow].wavFile.c_str(), kChimeFlags);
 
     previousTime = currentTime;
-    ArmTick();
+    ArmTick(now);
 }
 
 bool TClockWindow::TickEverySecond() const {
@@ -55,7 +51,10 @@ bool TClockWindow::TickEverySecond() const {
 }
 
 void TClockWindow::ArmTick() {
+    ArmTick(mirelo::kernel::ReadLocalClock());
+}
+
+void TClockWindow::ArmTick(const mirelo::kernel::LocalClock& now) {
     if (!eventTable || !clientDC) return; // not set up, or being destroyed
-    const mirelo::kernel::LocalClock now = mirelo::kernel::ReadLocalClock();
     SetTimerAt(ClockTimerId, tick.NextTickAt(now, previousTime, TickEverySecond()));
 }
