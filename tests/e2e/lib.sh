@@ -167,6 +167,43 @@ e2e_alarm_at_730() { # [sound]
     "${1:-alarm.wav}"
 }
 
+# The client area: the frame's native child window, below the menu bar.
+e2e_client_of() { xwininfo -children -id "$1" | awk '$1 ~ /^0x/ {print $1; exit}'; }
+# "x y width height" of a window's place on the screen.
+e2e_geometry() {
+  xwininfo -id "$1" | awk '/Absolute upper-left X/ {x = $4} /Absolute upper-left Y/ {y = $4}
+    /Width/ {w = $2} /Height/ {h = $2} END {print x, y, w, h}'
+}
+# The colours at points of a window's client area, each "r,g,b" on a line, from one screenshot;
+# with E2E_ROUND_COLOURS=1 each component is rounded to the nearest of 0 and 255 (for a JPEG's).
+e2e_colours() { # window x y [x y ...]
+  local win=$1 shot="$E2E_DIR/shot.png" x0 y0
+  shift
+  read -r x0 y0 _ _ < <(e2e_geometry "$(e2e_client_of "$win")")
+  import -window root "$shot"
+  while [ $# -gt 1 ]; do
+    convert "$shot" -crop "1x1+$(($1 + x0))+$(($2 + y0))" -depth 8 txt:- |
+      awk -v round="${E2E_ROUND_COLOURS:-0}" 'NR == 2 {gsub(/[()]/, "", $2); split($2, c, ",")
+        for (i = 1; i <= 3; i++) c[i] = !round ? int(c[i]) : int(c[i]) < 128 ? 0 : 255
+        print c[1] "," c[2] "," c[3]}'
+    shift 2
+  done
+}
+# Waits until the points of the window's client area show the colours ("r,g,b" words, in order);
+# a message box on the way fails at once.
+e2e_await_colours() { # what window "colours" x y [x y ...]
+  local what=$1 win=$2 want=$3
+  shift 3
+  _e2e_colours_are() {
+    e2e_no_box || fail "$what: a message box appeared"
+    [ "$(e2e_colours "$win" "$@" | tr '\n' ' ')" = "$want " ]
+  }
+  e2e_until 20 _e2e_colours_are "$@" ||
+    fail "$what: colours $(e2e_colours "$win" "$@" | tr '\n' ' '), expected $want"
+}
+# The points 4 pixels in from the corners of a width x height client area.
+e2e_corners() { echo 4 4 $(($1 - 5)) 4 4 $(($2 - 5)) $(($1 - 5)) $(($2 - 5)); }
+
 # libfaketime, for a clock started at a time of the test's choosing.
 e2e_faketime_lib() { ls /usr/lib/*/faketime/libfaketime.so.1 | head -n 1; }
 

@@ -6,14 +6,6 @@ e2e_setup
 ini="$XDG_CONFIG_HOME/mirelo/mirelo.ini"
 printf '[Window]\nnLeft=100\nnTop=100\nnWidth=402\nnHeight=345\n' >"$ini"
 
-# The client area: the frame's native child window, below the menu bar.
-client_of() {
-  xwininfo -children -id "$1" | awk '$1 ~ /^0x/ {print $1; exit}'
-}
-abs() { # window: "x y width height" of its absolute place
-  xwininfo -id "$1" | awk '/Absolute upper-left X/ {x = $4} /Absolute upper-left Y/ {y = $4}
-    /Width/ {w = $2} /Height/ {h = $2} END {print x, y, w, h}'
-}
 
 # Option > Digital by the keyboard.
 e2e_run_clock
@@ -26,7 +18,7 @@ e2e_wait_exit
 # The pop-up menu on the right button, Analog chosen by its mnemonic.
 e2e_run_clock
 win=$(e2e_wait_window)
-read -r x y w h < <(abs "$(client_of "$win")")
+read -r x y w h < <(e2e_geometry "$(e2e_client_of "$win")")
 xdotool mousemove $((x + 50)) $((y + 50)) click 3
 e2e_until 10 e2e_menu_shown || fail "the right button did not open the pop-up menu"
 xdotool key a
@@ -38,7 +30,7 @@ e2e_wait_exit
 # The face dragged by the mouse: its centre goes where the button is let go.
 e2e_run_clock
 win=$(e2e_wait_window)
-read -r x y w h < <(abs "$(client_of "$win")")
+read -r x y w h < <(e2e_geometry "$(e2e_client_of "$win")")
 cx=$((w / 2)) cy=$((h / 2))
 xdotool mousemove $((x + cx)) $((y + cy)) mousedown 1
 for step in 1 2 3 4; do

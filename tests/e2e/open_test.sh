@@ -9,42 +9,15 @@ place='[Window]\nnLeft=100\nnTop=100\nnWidth=402\nnHeight=345\n'
 printf "$place" >"$ini"
 mkdir -p "$E2E_DIR/pictures"
 
-# The client area: the frame's native child window, below the menu bar.
-client_of() { xwininfo -children -id "$1" | awk '$1 ~ /^0x/ {print $1; exit}'; }
-geometry() { # window: "x y width height" of its absolute place
-  xwininfo -id "$1" | awk '/Absolute upper-left X/ {x = $4} /Absolute upper-left Y/ {y = $4}
-    /Width/ {w = $2} /Height/ {h = $2} END {print x, y, w, h}'
-}
-client_size() { geometry "$(client_of "$1")" | cut -d' ' -f3,4; }
+client_size() { e2e_geometry "$(e2e_client_of "$1")" | cut -d' ' -f3,4; }
 client_size_is() { [ "$(client_size "$1")" = "$2 $3" ]; }
 await_client_size() { # window width height
   _sized() { no_box "client size $2x$3"; client_size_is "$@"; }
   e2e_until 20 _sized "$@" || fail "client area $(client_size "$1"), expected $2x$3"
 }
-# The colours at points of the client area, each "r,g,b", from one screenshot; a JPEG's are
-# rounded to the nearest of 0 and 255.
-colours() { # window x y [x y ...]
-  local win=$1 shot="$E2E_DIR/shot.png" x0 y0
-  shift
-  read -r x0 y0 _ _ < <(geometry "$(client_of "$win")")
-  import -window root "$shot"
-  while [ $# -gt 1 ]; do
-    convert "$shot" -crop "1x1+$(($1 + x0))+$(($2 + y0))" -depth 8 txt:- |
-      awk 'NR == 2 {gsub(/[()]/, "", $2); split($2, c, ",")
-                    for (i = 1; i <= 3; i++) c[i] = int(c[i]) < 128 ? 0 : 255
-                    print c[1] "," c[2] "," c[3]}'
-    shift 2
-  done
-}
-corners() { echo 4 4 $(($1 - 5)) 4 4 $(($2 - 5)) $(($1 - 5)) $(($2 - 5)); }
+# A JPEG's colours are rounded to the nearest of 0 and 255.
+export E2E_ROUND_COLOURS=1
 no_box() { [ -z "$(e2e_windows box)" ] || fail "$1: a message box appeared"; }
-await_colours() { # what window "colours" x y [x y ...]
-  local what=$1 win=$2 want=$3
-  shift 3
-  _colours_are() { no_box "$what"; [ "$(colours "$win" "$@" | tr '\n' ' ')" = "$want " ]; }
-  e2e_until 20 _colours_are "$@" ||
-    fail "$what: colours $(colours "$win" "$@" | tr '\n' ' '), expected $want"
-}
 # File > Open, the path typed into the dialog's name field, Return.
 open_file() { # window path
   local dialog
@@ -113,16 +86,16 @@ echo "peak memory before the huge PNG ${before} kB, after ${after} kB (now ${rss
 # --- Each kind opened in turn: the window fits the picture, or an SVG fills the client area.
 open_file "$win" "$png"
 await_client_size "$win" 200 120
-await_colours "PNG" "$win" "255,0,0 0,0,255 255,0,0 0,0,255" $(corners 200 120)
+e2e_await_colours "PNG" "$win" "255,0,0 0,0,255 255,0,0 0,0,255" $(e2e_corners 200 120)
 open_file "$win" "$jpg"
 await_client_size "$win" 160 100
-await_colours "JPEG" "$win" "0,255,0 0,255,0 0,255,0 0,255,0" $(corners 160 100)
+e2e_await_colours "JPEG" "$win" "0,255,0 0,255,0 0,255,0 0,255,0" $(e2e_corners 160 100)
 open_file "$win" "$bmp"
 await_client_size "$win" 150 90
-await_colours "BMP" "$win" "0,0,255 0,0,255 0,0,255 0,0,255" $(corners 150 90)
+e2e_await_colours "BMP" "$win" "0,0,255 0,0,255 0,0,255 0,0,255" $(e2e_corners 150 90)
 # The SVG is drawn at the client size: a green square as high as it, white beside it.
 open_file "$win" "$svg"
-await_colours "SVG" "$win" "255,255,255 0,255,0 0,255,0 255,255,255" 4 45 35 4 114 85 145 45
+e2e_await_colours "SVG" "$win" "255,255,255 0,255,0 0,255,0 255,255,255" 4 45 35 4 114 85 145 45
 client_size_is "$win" 150 90 || fail "the SVG changed the client area to $(client_size "$win")"
 wmctrl -i -c "$win"
 e2e_wait_exit
@@ -132,7 +105,7 @@ e2e_wait_exit
 e2e_run_clock
 win=$(e2e_wait_window)
 await_client_size "$win" 150 90
-await_colours "SVG at the next start" "$win" "255,255,255 0,255,0 0,255,0 255,255,255" \
+e2e_await_colours "SVG at the next start" "$win" "255,255,255 0,255,0 0,255,0 255,255,255" \
   4 45 35 4 114 85 145 45
 kill -TERM "$CLOCK_PID"
 e2e_wait_exit
@@ -145,7 +118,7 @@ win=$(e2e_wait_window)
 await_client_size "$win" 150 90
 open_file "$win" "$note"
 answer_box "picture kept"
-await_colours "the picture kept" "$win" "0,0,255 0,0,255 0,0,255 0,0,255" $(corners 150 90)
+e2e_await_colours "the picture kept" "$win" "0,0,255 0,0,255 0,0,255 0,0,255" $(e2e_corners 150 90)
 wmctrl -i -c "$win"
 e2e_wait_exit
 [ "$CLOCK_STATUS" = 0 ] || fail "exit status $CLOCK_STATUS"

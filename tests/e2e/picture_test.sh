@@ -9,48 +9,17 @@ ini="$XDG_CONFIG_HOME/mirelo/mirelo.ini"
 printf '[Window]\nnLeft=100\nnTop=100\nnWidth=402\nnHeight=345\n' >"$ini"
 mkdir -p "$E2E_DIR/pictures" "$E2E_DIR/elsewhere"
 
-# The client area: the frame's native child window, below the menu bar.
-client_of() {
-  xwininfo -children -id "$1" | awk '$1 ~ /^0x/ {print $1; exit}'
-}
-geometry() { # window: "x y width height" of its absolute place
-  xwininfo -id "$1" | awk '/Absolute upper-left X/ {x = $4} /Absolute upper-left Y/ {y = $4}
-    /Width/ {w = $2} /Height/ {h = $2} END {print x, y, w, h}'
-}
 client_size_is() { # window width height
   local cw ch
-  read -r _ _ cw ch < <(geometry "$(client_of "$1")")
+  read -r _ _ cw ch < <(e2e_geometry "$(e2e_client_of "$1")")
   [ "$cw $ch" = "$2 $3" ]
 }
 # Waits until the client area has the size.
 await_client_size() { # window width height
   e2e_until 20 client_size_is "$@" ||
-    fail "client area $(geometry "$(client_of "$1")" | cut -d' ' -f3,4), expected $2x$3"
+    fail "client area $(e2e_geometry "$(e2e_client_of "$1")" | cut -d' ' -f3,4), expected $2x$3"
 }
-# The colours at points of the client area, each "r,g,b", from one screenshot.
-colours() { # window x y [x y ...]
-  local win=$1 shot="$E2E_DIR/shot.png" x0 y0
-  shift
-  read -r x0 y0 _ _ < <(geometry "$(client_of "$win")")
-  import -window root "$shot"
-  while [ $# -gt 1 ]; do
-    convert "$shot" -crop "1x1+$(($1 + x0))+$(($2 + y0))" -depth 8 txt:- |
-      awk 'NR == 2 {gsub(/[()]/, "", $2); split($2, c, ",")
-                    print int(c[1]) "," int(c[2]) "," int(c[3])}'
-    shift 2
-  done
-}
-# The corners of a w x h client area, away from the face and the hands.
-corners() { echo 4 4 $(($1 - 5)) 4 4 $(($2 - 5)) $(($1 - 5)) $(($2 - 5)); }
 no_box() { [ -z "$(e2e_windows box)" ] || fail "$1: a message box appeared"; }
-# Waits until the points of the client area show the colours ("r,g,b" words, in order); a
-# message box on the way fails at once.
-await_colours() { # what window "colours" x y [x y ...]
-  local what=$1 win=$2 want=$3
-  shift 3
-  _colours_are() { no_box "$what"; [ "$(colours "$win" "$@" | tr '\n' ' ')" = "$want " ]; }
-  e2e_until 20 _colours_are "$@" || fail "$what: colours $(colours "$win" "$@" | tr '\n' ' '), expected $want"
-}
 # Puts a file on the clipboard as another program does, and waits until it is offered.
 offer() { # type file
   xclip -quiet -selection clipboard -t "$1" -i "$2" >/dev/null 2>&1 &
@@ -75,7 +44,7 @@ convert -size 100x120 xc:'#ff0000' -size 100x120 xc:'#0000ff' +append "$png"
 offer image/png "$png"
 start_and_choose e p
 await_client_size "$win" 200 120
-await_colours "pasted picture, corners" "$win" "255,0,0 0,0,255 255,0,0 0,0,255" $(corners 200 120)
+e2e_await_colours "pasted picture, corners" "$win" "255,0,0 0,0,255 255,0,0 0,0,255" $(e2e_corners 200 120)
 
 # --- An SVG picture from another program: played at the client size, on white around it.
 printf '<svg xmlns="http://www.w3.org/2000/svg" %s><rect %s fill="#00ff00"/></svg>' \
@@ -83,7 +52,7 @@ printf '<svg xmlns="http://www.w3.org/2000/svg" %s><rect %s fill="#00ff00"/></sv
 offer image/svg+xml "$E2E_DIR/square.svg"
 e2e_choose "$win" e p
 # The same client size: a square as high as the client area, in its middle (x 40 to 160).
-await_colours "pasted SVG" "$win" "255,255,255 0,255,0 0,255,0 255,255,255" 4 60 44 4 155 115 195 60
+e2e_await_colours "pasted SVG" "$win" "255,255,255 0,255,0 0,255,0 255,255,255" 4 60 44 4 155 115 195 60
 client_size_is "$win" 200 120 || fail "the SVG changed the client area's size"
 wmctrl -i -c "$win"
 e2e_wait_exit
@@ -103,7 +72,7 @@ xdotool key ctrl+a
 xdotool type --delay 5 "$bmp"
 xdotool key Return
 await_client_size "$win" 160 100
-await_colours "opened picture, corners" "$win" "0,255,0 0,255,0 0,255,0 0,255,0" $(corners 160 100)
+e2e_await_colours "opened picture, corners" "$win" "0,255,0 0,255,0 0,255,0 0,255,0" $(e2e_corners 160 100)
 wmctrl -i -c "$win"
 e2e_wait_exit
 [ "$(ini_value Options FileTitle)" = "Green Field.bmp" ] ||
@@ -118,8 +87,8 @@ window_shown() { no_box "start from another folder"; [ -n "$(e2e_windows)" ]; }
 e2e_until 20 window_shown || fail "the clock's window did not appear"
 win=$(e2e_windows | head -n 1)
 await_client_size "$win" 160 100
-await_colours "picture at the next start, corners" "$win" "0,255,0 0,255,0 0,255,0 0,255,0" \
-  $(corners 160 100)
+e2e_await_colours "picture at the next start, corners" "$win" "0,255,0 0,255,0 0,255,0 0,255,0" \
+  $(e2e_corners 160 100)
 kill -TERM "$CLOCK_PID"
 e2e_wait_exit
 echo "picture test passed"

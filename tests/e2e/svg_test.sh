@@ -8,18 +8,8 @@ e2e_setup
 ini="$XDG_CONFIG_HOME/mirelo/mirelo.ini"
 printf '[Window]\nnLeft=100\nnTop=100\nnWidth=402\nnHeight=345\n' >"$ini"
 
-client_of() { xwininfo -children -id "$1" | awk '$1 ~ /^0x/ {print $1; exit}'; }
-geometry() {
-  xwininfo -id "$1" | awk '/Absolute upper-left X/ {x = $4} /Absolute upper-left Y/ {y = $4}
-    /Width/ {w = $2} /Height/ {h = $2} END {print x, y, w, h}'
-}
-# The colour at the client area's point (10, 10), "r,g,b", and whether there is no box.
-corner() {
-  local x0 y0
-  read -r x0 y0 _ _ < <(geometry "$(client_of "$win")")
-  import -window root -crop "1x1+$((x0 + 10))+$((y0 + 10))" -depth 8 txt:- 2>/dev/null |
-    awk 'NR == 2 {gsub(/[()]/, "", $2); split($2, c, ","); print int(c[1]) "," int(c[2]) "," int(c[3])}'
-}
+# The colour at the client area's point (10, 10), "r,g,b".
+corner() { e2e_colours "$win" 10 10; }
 corner_is() { [ -z "$(e2e_windows box)" ] && [ "$(corner)" = "$1" ]; }
 corner_is_not() { ! corner_is "$1"; }
 offer() { # file
