@@ -18,7 +18,7 @@ for name in sys.argv[1:]:
         w.writeframes(b"\x10\x00" * 800)
 PY
 
-dialog() { /usr/bin/python3 "$here/atspi_dialog.py" "$CLOCK_PID" "Sound Settings" "$@"; }
+dialog() { e2e_dialog "Sound Settings" "$@"; }
 popup() { /usr/bin/python3 "$here/atspi_menu.py" "$CLOCK_PID" "$@"; }
 no_box() { [ -z "$(e2e_windows box)" ]; }
 

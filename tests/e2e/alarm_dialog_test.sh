@@ -12,13 +12,8 @@ e2e_accessibility_bus
 mkdir -p "$E2E_DIR/work"
 cd "$E2E_DIR/work"
 
-dialog() { /usr/bin/python3 "$here/atspi_dialog.py" "$CLOCK_PID" "Sound Settings" "$@"; }
-type_into() { # accessible name, text: the field's whole text replaced by typing
-  dialog focus "$1" || fail "the field $1 did not take the focus"
-  xdotool key ctrl+a
-  xdotool type --delay 20 "$2"
-  dialog text "$1" "$2" >/dev/null || fail "typed \"$2\" into $1, which shows \"$(dialog text "$1")\""
-}
+dialog() { e2e_dialog "Sound Settings" "$@"; }
+type_into() { e2e_type_into "Sound Settings" "$@"; } # accessible name, text
 
 e2e_set_clock "2026-12-22 07:28:40"
 e2e_run_clocked QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1

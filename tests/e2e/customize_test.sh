@@ -9,9 +9,9 @@ source "$here/lib.sh"
 e2e_setup
 e2e_accessibility_bus
 
-customize() { /usr/bin/python3 "$here/atspi_dialog.py" "$CLOCK_PID" "Customize Box" "$@"; }
-color() { /usr/bin/python3 "$here/atspi_dialog.py" "$CLOCK_PID" "Color" "$@"; }
-about() { /usr/bin/python3 "$here/atspi_dialog.py" "$CLOCK_PID" "About Vantaro" "$@"; }
+customize() { e2e_dialog "Customize Box" "$@"; }
+color() { e2e_dialog "Color" "$@"; }
+about() { e2e_dialog "About Vantaro" "$@"; }
 wait_no_box() { e2e_until 20 e2e_no_box || fail "$1 did not close"; }
 open_customize() {
   e2e_choose "$win" o v

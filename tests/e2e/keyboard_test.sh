@@ -17,9 +17,9 @@ for name in sys.argv[1:]:
         w.writeframes(b"\x10\x00" * 800)
 PY
 
-sound() { /usr/bin/python3 "$here/atspi_dialog.py" "$CLOCK_PID" "Sound Settings" "$@"; }
-customize() { /usr/bin/python3 "$here/atspi_dialog.py" "$CLOCK_PID" "Customize Box" "$@"; }
-color() { /usr/bin/python3 "$here/atspi_dialog.py" "$CLOCK_PID" "Color" "$@"; }
+sound() { e2e_dialog "Sound Settings" "$@"; }
+customize() { e2e_dialog "Customize Box" "$@"; }
+color() { e2e_dialog "Color" "$@"; }
 popup() { /usr/bin/python3 "$here/atspi_menu.py" "$CLOCK_PID" "$@"; }
 no_box() { [ -z "$(e2e_windows box)" ]; }
 # A menu bar item by the keyboard; the menu awaited as a reader sees it, which also holds for a

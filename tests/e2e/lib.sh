@@ -2,7 +2,8 @@
 # and a settings folder of the test's own.
 set -euo pipefail
 
-source "$(dirname "${BASH_SOURCE[0]}")/../../scripts/display.sh"
+_e2e_here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
+source "$_e2e_here/../../scripts/display.sh"
 
 e2e_start_display() { # [openbox arguments...]
   display_start "$E2E_DIR" "$@"
@@ -203,6 +204,21 @@ e2e_await_colours() { # what window "colours" x y [x y ...]
 }
 # The points 4 pixels in from the corners of a width x height client area.
 e2e_corners() { echo 4 4 $(($1 - 5)) 4 4 $(($2 - 5)) $(($1 - 5)) $(($2 - 5)); }
+
+# A control of an open dialog of the clock, reached through AT-SPI as a screen reader reaches it:
+# atspi_dialog.py's commands, for the dialog of that title.
+e2e_dialog() { # title command [arguments...]
+  /usr/bin/python3 "$_e2e_here/atspi_dialog.py" "$CLOCK_PID" "$@"
+}
+# Replaces a field's whole text by typing, once the field has the focus, and waits until it
+# shows the text.
+e2e_type_into() { # title accessible-name text
+  e2e_dialog "$1" focus "$2" || fail "the field $2 did not take the focus"
+  xdotool key ctrl+a
+  xdotool type --delay 20 "$3"
+  e2e_dialog "$1" text "$2" "$3" >/dev/null ||
+    fail "typed \"$3\" into $2, which shows \"$(e2e_dialog "$1" text "$2")\""
+}
 
 # libfaketime, for a clock started at a time of the test's choosing.
 e2e_faketime_lib() { ls /usr/lib/*/faketime/libfaketime.so.1 | head -n 1; }

@@ -62,7 +62,7 @@ echo "$server alarm and chime: the alarm $(awk -v a="$alarm" -v m="$PULSE_MINUTE
 end_clock
 
 # Sound Settings open: Test plays the file chosen, and the alarm rings while the dialog stays.
-dialog() { /usr/bin/python3 "$here/atspi_dialog.py" "$CLOCK_PID" "Sound Settings" "$@"; }
+dialog() { e2e_dialog "Sound Settings" "$@"; }
 pulse_settings "$alarm_at_730"
 pulse_clock_before "2026-12-22 07:30" QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1
 pulse_anchor
