@@ -29,7 +29,10 @@ open_file() { # window path
   xdotool type --delay 5 "$2"
   xdotool key Return
   OPEN_DIALOG=$dialog
+  # The dialog goes first; then the picture is read, or a box says why it was not.
+  e2e_until 20 open_dialog_gone || fail "the Open dialog stayed after Return"
 }
+open_dialog_gone() { ! e2e_windows box | grep -qx "$OPEN_DIALOG"; }
 # The message box that follows a refused Open: shown in place of the dialog, then answered.
 message_box_shown() { local b; b=$(e2e_windows box); [ -n "$b" ] && [ "$b" != "$OPEN_DIALOG" ]; }
 answer_box() { # what

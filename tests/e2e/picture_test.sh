@@ -71,6 +71,8 @@ e2e_activate "$dialog"
 xdotool key ctrl+a
 xdotool type --delay 5 "$bmp"
 xdotool key Return
+dialog_gone() { ! e2e_windows box | grep -qx "$dialog"; }
+e2e_until 20 dialog_gone || fail "the Open dialog stayed after Return"
 await_client_size "$win" 160 100
 e2e_await_colours "opened picture, corners" "$win" "0,255,0 0,255,0 0,255,0 0,255,0" $(e2e_corners 160 100)
 wmctrl -i -c "$win"
