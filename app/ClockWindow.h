@@ -71,7 +71,6 @@ class TClockWindow : public TFrameWindow {
     // hand, the digital seconds or the second chime run, else at the next minute.
     bool TickEverySecond() const;
     void ArmTick();
-    void ArmTick(const mirelo::kernel::LocalClock& now); // from a reading the caller made
     void EvSize(UINT sizeType, const SIZE& size);
     void EvWinIniChange(const char* section);
     void EvSetFocus(HWND lost);

@@ -15,11 +15,15 @@ constexpr UINT kChimeFlags = SND_ASYNC | SND_NODEFAULT;
 } // namespace
 
 void TClockWindow::EvTimer(UINT) {
-    // One reading for the time, the date and the next tick: at midnight two could straddle the
-    // change of day.
-    const mirelo::kernel::LocalClock now = mirelo::kernel::ReadLocalClock();
-    currentTime = ClockTimeOf(now);
-    currentDate = ClockDateOf(now);
+    GetClockTime(currentTime);
+    GetClockDate(currentDate);
+    // At midnight the two readings may straddle the change of day; the second pair does not.
+    TClockTime again;
+    GetClockTime(again);
+    if (again.hour != currentTime.hour || again.minute != currentTime.minute) {
+        currentTime = again;
+        GetClockDate(currentDate);
+    }
 
     if (digital) {
         if (!tracking && visual.showSec == 1 && !IsIconic()) InvalidateRect(nullptr, false);
@@ -42,7 +46,7 @@ void TClockWindow::EvTimer(UINT) {
     if (due.secondChime) sndPlaySound(table[SecondChimeRow].wavFile.c_str(), kChimeFlags);
 
     previousTime = currentTime;
-    ArmTick(now);
+    ArmTick();
 }
 
 bool TClockWindow::TickEverySecond() const {
@@ -51,10 +55,7 @@ bool TClockWindow::TickEverySecond() const {
 }
 
 void TClockWindow::ArmTick() {
-    ArmTick(mirelo::kernel::ReadLocalClock());
-}
-
-void TClockWindow::ArmTick(const mirelo::kernel::LocalClock& now) {
     if (!eventTable || !clientDC) return; // not set up, or being destroyed
+    const mirelo::kernel::LocalClock now = mirelo::kernel::ReadLocalClock();
     SetTimerAt(ClockTimerId, tick.NextTickAt(now, previousTime, TickEverySecond()));
 }

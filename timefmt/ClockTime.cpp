@@ -2,27 +2,17 @@
 
 #include "platform/kernel/Clock.h"
 
-TClockTime ClockTimeOf(const mirelo::kernel::LocalClock& now) {
-    TClockTime time;
+void GetClockTime(TClockTime& time) {
+    const mirelo::kernel::LocalClock now = mirelo::kernel::ReadLocalClock();
     time.minute = std::uint8_t(now.minute);
     time.hour = std::uint8_t(now.hour);
     time.hundredths = std::uint8_t(now.hundredths);
     time.second = std::uint8_t(now.second);
-    return time;
-}
-
-TClockDate ClockDateOf(const mirelo::kernel::LocalClock& now) {
-    TClockDate date;
-    date.year = std::int16_t(now.year);
-    date.day = std::int8_t(now.day);
-    date.month = std::int8_t(now.month);
-    return date;
-}
-
-void GetClockTime(TClockTime& time) {
-    time = ClockTimeOf(mirelo::kernel::ReadLocalClock());
 }
 
 void GetClockDate(TClockDate& date) {
-    date = ClockDateOf(mirelo::kernel::ReadLocalClock());
+    const mirelo::kernel::LocalClock now = mirelo::kernel::ReadLocalClock();
+    date.year = std::int16_t(now.year);
+    date.day = std::int8_t(now.day);
+    date.month = std::int8_t(now.month);
 }

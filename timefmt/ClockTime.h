@@ -24,13 +24,6 @@ struct TClockDate {
 static_assert(sizeof(TClockDate) == 4);
 static_assert(offsetof(TClockDate, day) == 2 && offsetof(TClockDate, month) == 3);
 
-namespace mirelo::kernel {
-struct LocalClock;
-}
-
 // Fill the records from the local wall clock.
 void GetClockTime(TClockTime& time);
 void GetClockDate(TClockDate& date);
-// The records of one reading of it, which cannot straddle a change of day.
-TClockTime ClockTimeOf(const mirelo::kernel::LocalClock& now);
-TClockDate ClockDateOf(const mirelo::kernel::LocalClock& now);
